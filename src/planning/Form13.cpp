@@ -160,7 +160,7 @@ void Form13::ShowFactorTable() {
   SetText(Text5, CStr(S.VXsys / 1000));
   SetText(Text6, CStr(S.VYsys / 1000));
   SetText(Text7, CStr(S.VZsys / 1000));
-  const double precess = std::isfinite(S.MK * S.Precess) ? Fix(S.MK * S.Precess) / S.MK : S.Precess;
+  const double precess = std::isfinite(Fix6(S.Precess)) ? Fix6(S.Precess) : S.Precess;
   SetText(Form10Box("Text47"), CStr(precess));
 }
 
@@ -318,11 +318,11 @@ void Form13::Command3_Click() {
     for (int j = 1; j <= S.FactorCount; ++j) {
       const int f = S.FactorList[j];
       PrintNumberAt(pic, 12, S.Ytext - 1.5 - j / 2.0, S.Xopt[j]);
-      SetText(Element(Text3, f), CStr(Fix(Finite(mk * S.Xopt[j])) / mk));
+      SetText(Element(Text3, f), CStr(Finite(Fix6(S.Xopt[j]))));
       SetText(Element(Text4, f), CStr(Fix(Finite(1000 * mk * NaturalOptimum(j))) / 1000 / mk));
     }
     if (S.FactorList[1] == 1)
-      SetText(Text4[1], CStr(Fix(Finite(S.ZeroLevel[1] + S.Xopt[1] * S.VariationInterval[1])) / mk));
+      SetText(Text4[1], CStr(Finite(Fix6((S.ZeroLevel[1] + S.Xopt[1] * S.VariationInterval[1]) / mk))));
   });
 }
 

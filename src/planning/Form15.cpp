@@ -40,7 +40,7 @@ const char* const kParameters[7] = {"",
                                     "Большой оси эллипса",
                                     "Угловой скорости"};
 
-std::string T6(double x) { return CStr(Fix(Finite(S.MK * x)) / S.MK); }
+std::string T6(double x) { return CStr(Finite(Fix6(x))); }
 
 // The row of run u in the printed plan table.
 double RunRowY(int u) { return S.PicHeight - 19.5 - u / 2.0; }

@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kTitle = "Orvena7m";
 constexpr const char* kBadLevels = "Введите правильно нулевые уровни и интервалы";
 
-std::string T6(double x) { return CStr(Fix(Finite(S.MK * x)) / S.MK); }
+std::string T6(double x) { return CStr(Finite(Fix6(x))); }
 
 // Row u of the printed plan matrix.
 double RowY(int u) { return S.PicHeight - (u - 1) / 2.0; }
@@ -258,7 +258,7 @@ void Form18::CriterionTableAndGraph() {
       if (S.Yexp[u] > S.Ymax) S.Ymax = S.Yexp[u];
       if (S.Yexp[u] < S.Ymin) S.Ymin = S.Yexp[u];
       PrintNumberAt(Picture1, S.CriterionColumnX, RowY(u), u);
-      PrintNumberAt(Picture1, S.CriterionColumnX + 2, RowY(u), Fix(Finite(S.MK * S.Yexp[u])) / S.MK);
+      PrintNumberAt(Picture1, S.CriterionColumnX + 2, RowY(u), Finite(Fix6(S.Yexp[u])));
     }
     S.MP = (S.Ymax - S.Ymin) / 10;
     SetText(Text20, T6(S.MP));

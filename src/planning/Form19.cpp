@@ -33,7 +33,7 @@ const Heading kHeadings[7] = {{"", ""},
                               {"Label19", "полуось, вес"},
                               {"Label20", "угловая скорость, вес"}};
 
-std::string T6(double x) { return CStr(Fix(Finite(S.MK * x)) / S.MK); }
+std::string T6(double x) { return CStr(Finite(Fix6(x))); }
 }  // namespace
 
 ORV_REGISTER_FORM(Form19);

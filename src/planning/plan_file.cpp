@@ -15,9 +15,9 @@ namespace {
 std::string N(int16_t plan) { return CStr(plan); }
 
 // A factor value scaled by MK and truncated, as a whole number that reads back exactly.
-std::string Scaled(double x) { return WithPoint(CStr(Fix(Finite(S.MK * x)))); }
+std::string Scaled(double x) { return WithPoint(CStr(Finite(Fix6Scaled(x)))); }
 
-std::string T6(double x) { return CStr(Fix(S.MK * x) / S.MK); }
+std::string T6(double x) { return CStr(Fix6(x)); }
 }  // namespace
 
 DataPath PlanFilePath(int16_t plan) { return DataPath{"Plan" + N(plan), "OrvenaPlan" + N(plan) + ".dat"}; }

@@ -206,9 +206,9 @@ TEST_F(OptimisationWindow, TestFunctionLeadsToTheKnownOptimumOfTheQuadratic) {
   f->Command7->click();
   for (int i = 1; i <= 4; ++i) {
     EXPECT_NEAR(S.Xopt[i], -0.2, 1e-12);
-    // Shown truncated toward zero to six decimals, so a last bit above -0.2 shows -0,199999.
-    EXPECT_NEAR(CDbl(Text(f->Text14[i])), -0.2, 1.01e-6);
-    EXPECT_EQ(Text(f->Text14[i]), CStr(Fix(1e6 * S.Xopt[i]) / 1e6));
+    // Shown truncated toward zero to six decimals; a last bit above -0.2 is no reason to show
+    // -0,199999.
+    EXPECT_EQ(Text(f->Text14[i]), "-0,2");
     EXPECT_EQ(Text(f->Text15[i]), Text(f->Text14[i]));
   }
   EXPECT_EQ(Text(f->Text15[5]), "0");
