@@ -160,8 +160,8 @@ void Form13::ShowFactorTable() {
   SetText(Text5, CStr(S.VXsys / 1000));
   SetText(Text6, CStr(S.VYsys / 1000));
   SetText(Text7, CStr(S.VZsys / 1000));
-  const double precess = std::isfinite(Fix6(S.Precess)) ? Fix6(S.Precess) : S.Precess;
-  SetText(Form10Box("Text47"), CStr(precess));
+  const double precess = Fix6(S.Precess);
+  SetText(Form10Box("Text47"), CStr(std::isfinite(precess) ? precess : S.Precess));
 }
 
 void Form13::Text16_Change() { ReadFactorTable(); }

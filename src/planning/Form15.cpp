@@ -305,17 +305,14 @@ void Form15::Command8_Click() {
     if (Value(Check3[5]) == 0 && S.ZeroLevel[5] == 0) seriesKodPgr_ = 0;
     ApplySeriesPresets();
     seriesPlan_ = WholeNumberPart(Text(Text4));
-    S.PlanNumber = seriesPlan_;
     // A test series that goes on past its first experiment appends to the results file it
     // has begun; one from the first experiment, or without a file, starts the file anew.
     const bool resumed = CInt(Text(Text5)) > 1 && NabPlanPath(S.FactorCount).Exists();
     S.NabPlanHeaderMark = resumed ? 88 : 0;
     seriesHeaderMark_ = S.NabPlanHeaderMark;
+    S.PlanNumber = seriesPlan_;
   });
-  if (!prepared) {
-    S.PlanNumber = 0;
-    return;
-  }
+  if (!prepared) return;
   seriesOn_ = true;
   StartNextPlanRun();
 }
