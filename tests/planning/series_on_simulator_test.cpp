@@ -84,6 +84,20 @@ TEST_F(TestSeriesOnTheModel, ASeriesGoneOnFromALaterExperimentKeepsTheRecordsBef
   EXPECT_EQ(Records(), std::vector<int>{1});
 }
 
+TEST_F(TestSeriesOnTheModel, AStoppedSeriesGoesOnWhereItStopped) {
+  SetText(f->Text5, "1");
+  SetText(f->Text6, "3");
+  f->Command8->click();  // the first experiment runs inside the click, the next one is queued
+  ControlOf<QPushButton>("Form2", "Command4")->click();  // "Остановить" before it starts
+  Finish();
+  EXPECT_EQ(Records(), std::vector<int>{1});
+  EXPECT_EQ(Text(f->Text5), "2");
+  EXPECT_EQ(S.PlanNumber, 0);
+  f->Command8->click();
+  Finish();
+  EXPECT_EQ(Records(), (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(TestSeriesOnTheModel, AModellingWindowClosedBetweenTwoExperimentsComesBackAsTheSeriesSetIt) {
   SetText(f->Text5, "1");
   SetText(f->Text6, "3");
