@@ -62,7 +62,7 @@ void SavePerturbationFile(int16_t n) {
       std::string line;
       for (int i = 1; i <= 8; ++i) {
         if (i > 1) line += ' ';
-        line += Format(Fix(S.MK * S.PlanKoef[k][10 * J + i]), "0");
+        line += Format(Fix6Scaled(S.PlanKoef[k][10 * J + i]), "0");
       }
       out.PrintLine(line);
     }

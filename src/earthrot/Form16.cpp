@@ -628,7 +628,7 @@ void Form16::Command3_Click() {
 
 void Form16::GridRow(int row, double sunL, double bodyL, double sunB, double bodyB) {
   const double v[4] = {sunL, bodyL, sunB, bodyB};
-  for (int c = 0; c < 4; ++c) SetText(Grid[row][c], CStr(Fix(S.MK * v[c]) / S.MK));
+  for (int c = 0; c < 4; ++c) SetText(Grid[row][c], CStr(Fix6(v[c])));
 }
 
 void Form16::SiderealTimes(const std::string& gmst, const std::string& lmst) {

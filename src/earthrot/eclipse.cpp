@@ -30,7 +30,7 @@ int16_t Body() {
   return static_cast<int16_t>(S.Ipl);
 }
 
-double Six(double v) { return Fix(S.MK * v) / S.MK; }
+double Six(double v) { return Fix6(v); }
 
 void Copy6(int16_t to, int16_t from, double k = 1) {
   S.X[to] = k * S.X[from];

@@ -68,7 +68,7 @@ Form26::Form26() : VbForm(kName, "Доп. параметры                 ф�
 void Form26::Form_Load() {
   Trap(kBadData, kTitle, [&] {
     S.BaseStep = CDbl(Text(ControlOf<QLineEdit>("Form25", "Text22")));
-    SetText(Text4, CStr(Fix(Div(1000000, S.BaseStep)) / 1000000));
+    SetText(Text4, CStr(Fix6(Div(1, S.BaseStep))));
   });
 }
 

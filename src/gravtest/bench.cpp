@@ -161,12 +161,12 @@ void PlaceTwoBodies(BenchWindow& w, BenchVars& v) {
     DrawTestBodies(c, o.xy);
 
     const double mk = S.MK;
-    w.SetBox("Text11", CStr(Fix(S.X[i]) / mk));
-    w.SetBox("Text12", CStr(Fix(S.X[k]) / mk));
-    w.SetBox("Text13", CStr(Fix(S.Y[i]) / mk));
-    w.SetBox("Text14", CStr(Fix(S.Y[k]) / mk));
-    w.SetBox("Text15", CStr(Fix(S.Z[i]) / mk));
-    w.SetBox("Text16", CStr(Fix(S.Z[k]) / mk));
+    w.SetBox("Text11", CStr(Fix6(S.X[i] / mk)));
+    w.SetBox("Text12", CStr(Fix6(S.X[k] / mk)));
+    w.SetBox("Text13", CStr(Fix6(S.Y[i] / mk)));
+    w.SetBox("Text14", CStr(Fix6(S.Y[k] / mk)));
+    w.SetBox("Text15", CStr(Fix6(S.Z[i] / mk)));
+    w.SetBox("Text16", CStr(Fix6(S.Z[k] / mk)));
     w.SetBox("Text17", CStr(S.VX[i]));
     w.SetBox("Text18", CStr(S.VX[k]));
     w.SetBox("Text19", CStr(S.VY[i]));
@@ -236,12 +236,12 @@ void RetardedForceIteration(BenchWindow& w, BenchVars& v) {
       TraceCoordinates(c, static_cast<int16_t>(ps), static_cast<int16_t>(pf));
     }
     const double mk = S.MK;
-    w.SetBox("Text24", CStr(Fix(S.Xsled[pf]) / mk));
-    w.SetBox("Text27", CStr(Fix(S.Xsled[ps]) / mk));
-    w.SetBox("Text25", CStr(Fix(S.Ysled[pf]) / mk));
-    w.SetBox("Text28", CStr(Fix(S.Ysled[ps]) / mk));
-    w.SetBox("Text26", CStr(Fix(S.Zsled[pf]) / mk));
-    w.SetBox("Text29", CStr(Fix(S.Zsled[ps]) / mk));
+    w.SetBox("Text24", CStr(Fix6(S.Xsled[pf] / mk)));
+    w.SetBox("Text27", CStr(Fix6(S.Xsled[ps] / mk)));
+    w.SetBox("Text25", CStr(Fix6(S.Ysled[pf] / mk)));
+    w.SetBox("Text28", CStr(Fix6(S.Ysled[ps] / mk)));
+    w.SetBox("Text26", CStr(Fix6(S.Zsled[pf] / mk)));
+    w.SetBox("Text29", CStr(Fix6(S.Zsled[ps] / mk)));
 
     // Every ordered pair: the vector from the trace of i to body k, the new delay and the
     // Newtonian attraction of k by the trace of i, pointing from k towards that trace.

@@ -28,7 +28,7 @@ constexpr Rgb kAxisGrey{120, 120, 120};
 constexpr Rgb kGridGrey{200, 200, 200};
 
 std::string Cut(double x, double scale) { return CStr(Fix(scale * x) / scale); }
-std::string Cut6(double x) { return Cut(x, 1e6); }
+std::string Cut6(double x) { return CStr(Fix6(x)); }
 
 // A bound or longitude above 360 loses 360, one below 0 gains 360.
 double To360(double a) {
@@ -207,7 +207,7 @@ void PeriastronPassage(TwoBodyWindow& w, TwoBodyVars& v, const TwoBodyLive& live
 
   S.Rsr[kM1] = (S.Lmin + S.Lmax) / 2;
   w.SetBox("Text20", CStr((S.Rsr[kM1] - S.RsrRef) / 1000000));
-  w.SetBox("Text30", CStr(Fix(S.Rsr[kM1]) / 1000000));
+  w.SetBox("Text30", CStr(Fix6(S.Rsr[kM1] / 1000000)));
   S.EksPl = 1 - Div(S.Lmin, S.Rsr[kM1]);
   w.SetBox("Text17", CStr(S.EksPl - S.EksPl0));
   w.SetBox("Text27", Cut6(S.EksPl));
@@ -237,7 +237,7 @@ void PeriastronPassage(TwoBodyWindow& w, TwoBodyVars& v, const TwoBodyLive& live
       w.SetBox("Text7", Cut6(S.EksPl0));
       w.SetBox("Text8", CStr(S.AlfaPpl0));
       w.SetBox("Text9", CStr(S.AlfaUpl0));
-      w.SetBox("Text10", CStr(Fix(S.RsrRef) / 1000000));
+      w.SetBox("Text10", CStr(Fix6(S.RsrRef / 1000000)));
       w.SetBox("Text37", Cut6(S.BettaPl0 * S.kUgol));
     }
     if (S.VrOn == 1 || S.DelayRoemer == 1) ExtremesPrintout(w.Picture2(), v);

@@ -91,11 +91,11 @@ void LoadTwoBodyParameters(FormBoxes& w, bool fromFile, bool fromTheory) {
       S.AlfaU[b] = turn * FracRev(S.AlfaU[b] / turn);
       const double ku = S.kUgol;
       w.SetBox("Text1", CStr(S.AlfaL[b] * ku));
-      w.SetBox("Text7", Cut(S.Eks[b], 1e6));
-      w.SetBox("Text8", Cut(S.AlfaP[b] * ku, 1e6));
-      w.SetBox("Text9", Cut(S.AlfaU[b] * ku, 1e6));
-      w.SetBox("Text10", CStr(Fix(S.R0sr[b]) / 1e6));
-      w.SetBox("Text37", Cut(S.Betta[b] * ku, 1e6));
+      w.SetBox("Text7", CStr(Fix6(S.Eks[b])));
+      w.SetBox("Text8", CStr(Fix6(S.AlfaP[b] * ku)));
+      w.SetBox("Text9", CStr(Fix6(S.AlfaU[b] * ku)));
+      w.SetBox("Text10", CStr(Fix6(S.R0sr[b] / 1e6)));
+      w.SetBox("Text37", CStr(Fix6(S.Betta[b] * ku)));
     });
   }
 }
@@ -122,11 +122,11 @@ void SavePulsarFile(FormBoxes& w) {
   // The file is written through a temporary one, so a value that cannot be written leaves
   // the old file as it was.
   handler.Run([&] { return "Ошибка записи в файл " + PulsarPath(n).Display(); }, [&] {
-    const double values[7] = {1e6 * S.km[kM1],   1e6 * S.km[kM2Mass],        1e6 * S.Eks[kM1],
-                              1e6 * alfaPDegrees, 1e6 * S.Betta[kM1] * S.kUgol, S.R0sr[kM1],
-                              1e6 * S.BaseStep};
+    const double values[7] = {S.km[kM1],    S.km[kM2Mass],                S.Eks[kM1],
+                              alfaPDegrees, S.Betta[kM1] * S.kUgol, S.R0sr[kM1] / 1e6,
+                              S.BaseStep};
     std::string numbers;
-    for (double v : values) numbers += (numbers.empty() ? "" : " ") + Format(Fix(v), "0");
+    for (double v : values) numbers += (numbers.empty() ? "" : " ") + Format(Fix6Scaled(v), "0");
     writer->PrintLine(kPulsarTitle);
     writer->PrintLine("  ");
     writer->PrintLine(numbers);
@@ -199,7 +199,7 @@ void SetTwoBodyInitialState(FormBoxes& w, Canvas& orbit, TwoBodyVars& v, bool ko
 
     const double sum = mc + S.Mass[S.Ipl];
     v.EffectiveMass = Div(mc * mc * mc, sum * sum);
-    orbit.Print(-9, 8, "m1=  " + CStr(Fix(1e6 * m1) / 1e6) + "  m2 = " + CStr(Fix(1e6 * m2) / 1e6));
+    orbit.Print(-9, 8, "m1=  " + CStr(Fix6(m1)) + "  m2 = " + CStr(Fix6(m2)));
     orbit.Print(-9, 7.2,
                 "эффективная масса =  " + CStr(Fix(Div(1000 * v.EffectiveMass, S.Mass[0])) / 1000) + " * Msol");
     // The semi-major axis of the relative orbit: R1 is taken as m1's axis about the centre

@@ -424,13 +424,13 @@ void Form1::Option2_Click() {
   for (int k = 0; k <= S.NT; ++k) {
     S.AlfaL[k] = S.AlfaL[k] - 2 * S.Pi * Fix(S.AlfaL[k] / 2 / S.Pi);
     if (S.AlfaL[k] < 0) S.AlfaL[k] = S.AlfaL[k] + 2 * S.Pi;
-    SetText(Text1[k], CStr(Fix(mk * S.AlfaL[k] * S.kUgol) / mk));
-    SetText(Text2[k], CStr(Fix(S.R0sr[k]) / mk));
-    SetText(Text3[k], CStr(Fix(mk * S.W0sr[k] * S.sekG) / mk));
-    SetText(Text4[k], CStr(Fix(mk * S.Eks[k]) / mk));
-    SetText(Text5[k], CStr(Fix(mk * S.Betta[k] * S.kUgol) / mk));
-    SetText(Text6[k], CStr(Fix(mk * S.AlfaP[k] * S.kUgol) / mk));
-    SetText(Text7[k], CStr(Fix(mk * S.AlfaU[k] * S.kUgol) / mk));
+    SetText(Text1[k], CStr(Fix6(S.AlfaL[k] * S.kUgol)));
+    SetText(Text2[k], CStr(Fix6(S.R0sr[k] / mk)));
+    SetText(Text3[k], CStr(Fix6(S.W0sr[k] * S.sekG)));
+    SetText(Text4[k], CStr(Fix6(S.Eks[k])));
+    SetText(Text5[k], CStr(Fix6(S.Betta[k] * S.kUgol)));
+    SetText(Text6[k], CStr(Fix6(S.AlfaP[k] * S.kUgol)));
+    SetText(Text7[k], CStr(Fix6(S.AlfaU[k] * S.kUgol)));
   }
 }
 
@@ -438,13 +438,13 @@ void Form1::Option3_Click() {
   SetInitialDataCaptions();
   const double mk = S.MK;
   for (int k = 0; k <= S.NT; ++k) {
-    SetText(Text1[k], CStr(Fix(mk * S.X[k]) / mk / mk));
-    SetText(Text2[k], CStr(Fix(mk * S.Y[k]) / mk / mk));
-    SetText(Text3[k], CStr(Fix(mk * S.Z[k]) / mk / mk));
-    SetText(Text4[k], CStr(Fix(mk * S.VX[k]) / mk));
-    SetText(Text5[k], CStr(Fix(mk * S.VY[k]) / mk));
-    SetText(Text6[k], CStr(Fix(mk * S.VZ[k]) / mk));
-    SetText(Text7[k], CStr(Fix(mk * S.km[k]) / mk));
+    SetText(Text1[k], CStr(Fix6(S.X[k]) / mk));
+    SetText(Text2[k], CStr(Fix6(S.Y[k]) / mk));
+    SetText(Text3[k], CStr(Fix6(S.Z[k]) / mk));
+    SetText(Text4[k], CStr(Fix6(S.VX[k])));
+    SetText(Text5[k], CStr(Fix6(S.VY[k])));
+    SetText(Text6[k], CStr(Fix6(S.VZ[k])));
+    SetText(Text7[k], CStr(Fix6(S.km[k])));
   }
 }
 
@@ -467,9 +467,9 @@ void Form1::CentreOfMassMarkAndDisplay() {
     Picture1->Line(x, y + 1, x, y - 1, RGB(0, 0, 250));
     Picture1->Line(x + 1, y, x - 1, y, RGB(0, 0, 250));
   }
-  SetText(Text17, CStr(Fix(S.X[14]) / S.MK));
-  SetText(Text18, CStr(Fix(S.Y[14]) / S.MK));
-  SetText(Text19, CStr(Fix(S.Z[14]) / S.MK));
+  SetText(Text17, CStr(Fix6(S.X[14] / S.MK)));
+  SetText(Text18, CStr(Fix6(S.Y[14] / S.MK)));
+  SetText(Text19, CStr(Fix6(S.Z[14] / S.MK)));
 }
 
 void Form1::Command15_Click() {
@@ -548,8 +548,7 @@ void Form1::Command13_Click() {
     SetText(Text14, CStr(S.Eks[S.IplDat]));
     SetText(Text21, CStr(S.AlfaPpl0));
     SetText(Text35, CStr(S.AlfaUpl0));
-    const double mk = S.MK;
-    SetText(Text22, CStr(Fix(Div(2 * mk * S.Pi * S.R0sr[S.Ipl], S.V0sr[S.Ipl]) / S.SekDay) / mk));
+    SetText(Text22, CStr(Fix6(Div(2 * S.Pi * S.R0sr[S.Ipl], S.V0sr[S.Ipl]) / S.SekDay)));
     S.dAlfa = CDbl(Text(Text10));
     SetPassageWindows();
   });
@@ -588,12 +587,12 @@ void Form1::ShowNodePassage() {
 void Form1::ShowPerihelionPassage() {
   const double mk = S.MK;
   const double vMean = (S.Vmin + S.Vmax) / 2;
-  SetText(Text13, CStr(Fix(mk * S.Plast) / mk));
-  SetText(Text14, CStr(Fix(mk * S.EksPl) / mk));
+  SetText(Text13, CStr(Fix6(S.Plast)));
+  SetText(Text14, CStr(Fix6(S.EksPl)));
   SetText(Text15, CStr(Fix(100 * vMean) / 100));
   SetText(Text16, CStr(Fix(100 * S.Rsr[S.Ipl] / mk) / 100));
-  SetText(Text21, CStr(Fix(mk * S.AlfaPpl) / mk));
-  SetText(Text27, CStr(Fix(Div(mk * S.sekG * vMean, S.Rsr[S.Ipl])) / mk));
+  SetText(Text21, CStr(Fix6(S.AlfaPpl)));
+  SetText(Text27, CStr(Fix6(Div(S.sekG * vMean, S.Rsr[S.Ipl]))));
   SetText(Text8, CStr(Fix((S.AlfaPpl - S.AlfaPpl0) * 36000000) / 10000));
 }
 
@@ -639,12 +638,12 @@ void Form1::ShowCheckOutput(const PreviousMarks& previous) {
   }
 
   if (Value(Option3)) {
-    for (int k : {0, ipl}) SetText(Text1[k], CStr(Fix(mk * S.X[k]) / mk / mk));
-    for (int k : {0, ipl}) SetText(Text2[k], CStr(Fix(mk * S.Y[k]) / mk / mk));
-    for (int k : {0, ipl}) SetText(Text3[k], CStr(Fix(mk * S.Z[k]) / mk / mk));
-    for (int k : {0, ipl}) SetText(Text4[k], CStr(Fix(mk * S.VX[k]) / mk));
-    for (int k : {0, ipl}) SetText(Text5[k], CStr(Fix(mk * S.VY[k]) / mk));
-    for (int k : {0, ipl}) SetText(Text6[k], CStr(Fix(mk * S.VZ[k]) / mk));
+    for (int k : {0, ipl}) SetText(Text1[k], CStr(Fix6(S.X[k]) / mk));
+    for (int k : {0, ipl}) SetText(Text2[k], CStr(Fix6(S.Y[k]) / mk));
+    for (int k : {0, ipl}) SetText(Text3[k], CStr(Fix6(S.Z[k]) / mk));
+    for (int k : {0, ipl}) SetText(Text4[k], CStr(Fix6(S.VX[k])));
+    for (int k : {0, ipl}) SetText(Text5[k], CStr(Fix6(S.VY[k])));
+    for (int k : {0, ipl}) SetText(Text6[k], CStr(Fix6(S.VZ[k])));
   }
 
   SetText(Text9, CStr(Fix(Div(10000 * mk * mk * (S.Esys - S.E0sys), S.E0sys)) / mk / mk / 100));
@@ -652,7 +651,7 @@ void Form1::ShowCheckOutput(const PreviousMarks& previous) {
   SetText(Text18, CStr(Fix(100 * S.Lmin / mk) / 100));
   SetText(Text19, CStr(Fix(100 * S.Vmax) / 100));
   SetText(Text20, CStr(Fix(100 * S.Vmin) / 100));
-  SetText(Text36, CStr(Fix(mk * S.BettaPl * S.kUgol) / mk));
+  SetText(Text36, CStr(Fix6(S.BettaPl * S.kUgol)));
   SetText(Text37, CStr(S.AlfaEclip[ipl]));
   SetText(Text40, CStr(Fix(100 * S.Tstage / S.sekG) / 100));
 }

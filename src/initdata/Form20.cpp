@@ -346,7 +346,7 @@ void Form20::Command6_Click() {
       // An unreadable date is reported by the date button; the elements then take the
       // Julian date as it stood.
       Command10_Click();
-      SetText(Text35, CStr(Fix(mk * MoonDeltaT()) / mk));
+      SetText(Text35, CStr(Fix6(MoonDeltaT())));
       MoonElementsOfDate(source);
       SetText(Text1, CStr(ku * S.AlfaL[11]));
       SetText(Text7, CStr(S.Eks[11]));
@@ -357,11 +357,11 @@ void Form20::Command6_Click() {
       SetText(Text21, CStr(S.km[11]));
     }
     SetReferenceLongitudes(11);
-    SetText(Text7, CStr(Fix(mk * S.Eks[11]) / mk));
+    SetText(Text7, CStr(Fix6(S.Eks[11])));
     SetText(Text8, CStr(S.AlfaPpl0));
     SetText(Text9, CStr(S.AlfaUpl0));
-    SetText(Text10, CStr(Fix(S.R0sr[11]) / mk));
-    SetText(Text40, CStr(Fix(mk * S.Betta[11] * ku) / mk));
+    SetText(Text10, CStr(Fix6(S.R0sr[11] / mk)));
+    SetText(Text40, CStr(Fix6(S.Betta[11] * ku)));
 
     MoonSplitFormulas formulas;
     formulas.earthByEarthMass = Value(Check11) == 1;
@@ -443,31 +443,30 @@ void Form20::RunEarthMoonRK4() {
 }
 
 void Form20::ShowNodePassage() {
-  const double mk = S.MK;
-  SetText(Text19, CStr(Fix((S.AlfaUpl - S.AlfaUpl0) * mk) / mk));
-  SetText(Text29, CStr(Fix(mk * S.AlfaUpl) / mk));
+  SetText(Text19, CStr(Fix6(S.AlfaUpl - S.AlfaUpl0)));
+  SetText(Text29, CStr(Fix6(S.AlfaUpl)));
 }
 
 void Form20::ShowPerigeePassage() {
   const double mk = S.MK;
-  if (S.RevolutionCount == 2) SetText(Text37, CStr(Fix(mk * S.Plast) / mk));
+  if (S.RevolutionCount == 2) SetText(Text37, CStr(Fix6(S.Plast)));
   if (S.RevolutionCount > 2) {
-    SetText(Text3, CStr(Fix(mk * S.Plast) / mk));
-    SetText(Text2, CStr(Fix((S.Plast - S.Period) * mk) / mk));
+    SetText(Text3, CStr(Fix6(S.Plast)));
+    SetText(Text2, CStr(Fix6(S.Plast - S.Period)));
   }
-  SetText(Text20, CStr(Fix(S.Rsr[11] - S.R0sr[11]) / mk));
-  SetText(Text30, CStr(Fix(S.Rsr[11]) / mk));
+  SetText(Text20, CStr(Fix6((S.Rsr[11] - S.R0sr[11]) / mk)));
+  SetText(Text30, CStr(Fix6(S.Rsr[11] / mk)));
   SetText(Text17, CStr(Fix(100 * mk * (S.EksPl - S.Eks[11])) / mk / 100));
   SetText(Text27, CStr(Fix(100 * mk * S.EksPl) / mk / 100));
-  SetText(Text18, CStr(Fix((S.AlfaPpl - S.AlfaPpl0) * mk) / mk));
-  SetText(Text28, CStr(Fix(mk * S.AlfaPpl) / mk));
-  SetText(Text39, CStr(Fix(mk * S.BettaPl * S.kUgol) / mk));
-  SetText(Text38, CStr(Fix((S.BettaPl - S.Betta[11]) * mk * S.kUgol) / mk));
+  SetText(Text18, CStr(Fix6(S.AlfaPpl - S.AlfaPpl0)));
+  SetText(Text28, CStr(Fix6(S.AlfaPpl)));
+  SetText(Text39, CStr(Fix6(S.BettaPl * S.kUgol)));
+  SetText(Text38, CStr(Fix6((S.BettaPl - S.Betta[11]) * S.kUgol)));
 }
 
 void Form20::ShowCheckOutput(const PreviousMarks& previous) {
   const double mk = S.MK;
-  SetText(Text25, CStr(Fix(mk * S.Tint / S.sekG) / mk));
+  SetText(Text25, CStr(Fix6(S.Tint / S.sekG)));
   SetText(Text6, CStr(S.RevolutionCount));
   SetText(Text4, CStr(Fix(100 * S.AlfaEclip[11]) / 100));
   SetText(Text41, CStr(Fix(Div(100 * mk * mk * (S.Esys - S.E0sys), S.E0sys)) / mk / mk));

@@ -30,13 +30,14 @@ std::vector<std::string> OrbitDataLines(double day, int32_t month, int32_t year)
   lines.push_back(kLine2);
   lines.push_back(Whole(Fix(S.mSol / 1e25)) + " " + Whole(Fix(1e16 * S.gamma)) + " " + Whole(Fix(S.Lae)));
   lines.push_back(kLine4);
-  const double mk = S.MK, ku = S.kUgol;
+  const double ku = S.kUgol;
   for (int b = 0; b <= S.NT; ++b) {
     const double items[14] = {
-        Fix(mk * S.AlfaL[b] * ku), Fix(S.R0sr[b]) / 1000,   Fix(mk * S.W0sr[b] * S.sekG), Fix(mk * S.Eks[b]),
-        Fix(mk * S.Betta[b] * ku), Fix(mk * S.AlfaP[b] * ku), Fix(mk * S.AlfaU[b] * ku),  Fix(S.X[b] / 1000),
-        Fix(S.Y[b]) / 1000,        Fix(S.Z[b] / 1000),       Fix(mk * S.VX[b]),           Fix(mk * S.VY[b]),
-        Fix(mk * S.VZ[b]),         Fix(mk * S.km[b])};
+        Fix6Scaled(S.AlfaL[b] * ku), Fix(S.R0sr[b]) / 1000,       Fix6Scaled(S.W0sr[b] * S.sekG),
+        Fix6Scaled(S.Eks[b]),        Fix6Scaled(S.Betta[b] * ku), Fix6Scaled(S.AlfaP[b] * ku),
+        Fix6Scaled(S.AlfaU[b] * ku), Fix(S.X[b] / 1000),          Fix(S.Y[b]) / 1000,
+        Fix(S.Z[b] / 1000),          Fix6Scaled(S.VX[b]),         Fix6Scaled(S.VY[b]),
+        Fix6Scaled(S.VZ[b]),         Fix6Scaled(S.km[b])};
     std::string line = Format(b, "00");
     for (double v : items) line += " " + Whole(Finite(v));
     lines.push_back(line);

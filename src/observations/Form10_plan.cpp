@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kEnterData = "Введите правильно данные";
 constexpr const char* kTitle70 = "Orvena7.0";
 
-double Six(double v) { return Fix(S.MK * v) / S.MK; }
+double Six(double v) { return Fix6(v); }
 double RowY(int u) { return S.PicHeight - 10.5 - u / 2.0; }
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kTitle70 = "Orvena7.0";
 
-std::string Six(double v) { return CStr(Fix(S.MK * v) / S.MK); }
+std::string Six(double v) { return CStr(Fix6(v)); }
 
 }  // namespace
 

@@ -115,10 +115,9 @@ std::string StatReportText() {
   t += "\r\n";
   t += std::string(17, ' ') + "общее количество точек  " + CStr(S.PointCount) + "\r\n";
   const double n = S.PointCount;
-  const double mk = S.MK;
-  const double dL = Fix(Div(mk * 3600 * S.SumAbsdL, n)) / mk;
-  const double dB = Fix(Div(mk * 3600 * S.SumAbsdB, n)) / mk;
-  const double dR = Fix(Div(mk * S.SumdR, n)) / mk;
+  const double dL = Fix6(Div(3600 * S.SumAbsdL, n));
+  const double dB = Fix6(Div(3600 * S.SumAbsdB, n));
+  const double dR = Fix6(Div(S.SumdR, n));
   t += "dLsr= " + CStr(dL) + " секунд   dBsr= " + CStr(dB) + " секунд   dRsr= " + CStr(dR) + " тыс. км.";
   return t;
 }

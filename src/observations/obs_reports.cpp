@@ -50,8 +50,7 @@ void WriteRasDataHeader(const std::string& number) {
 }
 
 void AppendBadDataLine(const std::string& number, double dL, double dB, double dR) {
-  const double mk = S.MK;
-  std::string line = PrintNumber(Fix(mk * S.CurDay) / mk) + PrintNumber(S.CurMonth) + PrintNumber(S.CurYear) +
+  std::string line = PrintNumber(Fix6(S.CurDay)) + PrintNumber(S.CurMonth) + PrintNumber(S.CurYear) +
                      PrintNumber(Fix(1000 * 3600 * dL) / 1000) + PrintNumber(Fix(1000 * 3600 * dB) / 1000) +
                      PrintNumber(Fix(10 * dR) / 10);
   AppendLine(BadDataPath(number).Full(), line);

@@ -8,7 +8,7 @@
 namespace orv {
 
 namespace {
-double Six(double v) { return Fix(S.MK * v) / S.MK; }
+double Six(double v) { return Fix6(v); }
 }  // namespace
 
 std::string PlanReportPeriod() {
@@ -19,8 +19,8 @@ std::string PlanReportPeriod() {
 std::string PlanReportFactorRow(int i) {
   const std::string b10(10, ' '), b13(13, ' ');
   if (i == 1) {
-    return "X1          " + CStr(Fix(S.ZeroLevel[1]) / S.MK) + b10 + CStr(Fix(S.VariationInterval[1]) / S.MK) +
-           "            Xopt1" + b13 + CStr(Six(S.Xopt[1])) + b10 + CStr(Fix(S.XoptNat[1]) / S.MK);
+    return "X1          " + CStr(Six(S.ZeroLevel[1] / S.MK)) + b10 + CStr(Six(S.VariationInterval[1] / S.MK)) +
+           "            Xopt1" + b13 + CStr(Six(S.Xopt[1])) + b10 + CStr(Six(S.XoptNat[1] / S.MK));
   }
   const std::string n = std::to_string(i);
   return "X" + n + b13 + CStr(Six(S.ZeroLevel[i])) + b10 + CStr(Six(S.VariationInterval[i])) + "            Xopt" +

@@ -137,8 +137,8 @@ void Form13::Form_Activate() {
 
 // ---- The factor table ------------------------------------------------------------------------
 
-void Form13::ReadFactorTable() {
-  Trap("Задайте правильно данные для плана", kTitle, [&] {
+bool Form13::ReadFactorTable() {
+  return Trap("Задайте правильно данные для плана", kTitle, [&] {
     for (int i = 1; i <= 9; ++i) ReadFactorRow(i, {Text(Text1[i]), Text(Text2[i]), Text(Text3[i]), Text(Text4[i])});
     S.VXsys = Finite(CDbl(Text(Text5)) * 1000);
     S.VYsys = Finite(CDbl(Text(Text6)) * 1000);
@@ -160,24 +160,25 @@ void Form13::ShowFactorTable() {
   SetText(Text5, CStr(S.VXsys / 1000));
   SetText(Text6, CStr(S.VYsys / 1000));
   SetText(Text7, CStr(S.VZsys / 1000));
-  const double precess = std::isfinite(S.MK * S.Precess) ? Fix(S.MK * S.Precess) / S.MK : S.Precess;
-  SetText(Form10Box("Text47"), CStr(precess));
+  const double precess = Fix6(S.Precess);
+  SetText(Form10Box("Text47"), CStr(std::isfinite(precess) ? precess : S.Precess));
 }
 
 void Form13::Text16_Change() { ReadFactorTable(); }
 
 void Form13::Command4_Click() {
-  S.FactorCount = 0;
-  S.PlanKind = Value(Option4) ? 2 : 1;
+  // The marked rows are counted first: a refused plan leaves the current one as it is.
+  std::array<int16_t, 10> marked{};
+  int16_t count = 0;
   for (int i = 1; i <= 9; ++i)
-    if (Value(Check1[i]) == 1) {
-      ++S.FactorCount;
-      S.FactorList[S.FactorCount] = static_cast<int16_t>(i);
-    }
-  if (S.FactorCount < 2 || S.FactorCount > 6) {
+    if (Value(Check1[i]) == 1) marked[++count] = static_cast<int16_t>(i);
+  if (count < 2 || count > 6) {
     MsgBox("К-во факторов должно быть от 2 до 6", vbOKOnly, kTitle);
     return;
   }
+  S.FactorCount = count;
+  S.PlanKind = Value(Option4) ? 2 : 1;
+  for (int j = 1; j <= count; ++j) S.FactorList[j] = marked[j];
   Trap("Ошибка при составление плана", kTitle, [] {
     PlanCentrePoints();
     BuildPlanMatrix();
@@ -286,7 +287,8 @@ void Form13::Command2_Click() {
         path = std::make_unique<DataPath>(ObsPlanFilePath(name));
       }))
     return;
-  ReadFactorTable();
+  // A table that cannot be read is not written half old, half new: the file stays as it was.
+  if (!ReadFactorTable()) return;
   stages.Run("Ошибка при записи данных в файл\r\n" + path->Display(), [&] {
     const std::string epoch = Form10Option("Option13") ? "J2000" : "JD";
     std::string criterion = Form10Option("Option17") ? "R" : "L";
@@ -318,11 +320,11 @@ void Form13::Command3_Click() {
     for (int j = 1; j <= S.FactorCount; ++j) {
       const int f = S.FactorList[j];
       PrintNumberAt(pic, 12, S.Ytext - 1.5 - j / 2.0, S.Xopt[j]);
-      SetText(Element(Text3, f), CStr(Fix(Finite(mk * S.Xopt[j])) / mk));
+      SetText(Element(Text3, f), CStr(Finite(Fix6(S.Xopt[j]))));
       SetText(Element(Text4, f), CStr(Fix(Finite(1000 * mk * NaturalOptimum(j))) / 1000 / mk));
     }
     if (S.FactorList[1] == 1)
-      SetText(Text4[1], CStr(Fix(Finite(S.ZeroLevel[1] + S.Xopt[1] * S.VariationInterval[1])) / mk));
+      SetText(Text4[1], CStr(Finite(Fix6((S.ZeroLevel[1] + S.Xopt[1] * S.VariationInterval[1]) / mk))));
   });
 }
 

@@ -30,7 +30,7 @@ class Form13 : public VbForm {
 
   // Boxes to the shared factor table, system velocity, precession and perturbation flags;
   // a box that is not a number ends the reading with a message.
-  void ReadFactorTable();
+  bool ReadFactorTable();  // false when a box did not convert (the message was shown)
   // The shared values back into the boxes.
   void ShowFactorTable();
 

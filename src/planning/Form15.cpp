@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "planning/control_array_gui.h"
 #include "planning/criterion.h"
+#include "planning/plan_builder.h"
 #include "planning/plan_file.h"
 #include "planning/plan_series.h"
 #include "planning/regression_picture_gui.h"
@@ -40,7 +41,7 @@ const char* const kParameters[7] = {"",
                                     "Большой оси эллипса",
                                     "Угловой скорости"};
 
-std::string T6(double x) { return CStr(Fix(Finite(S.MK * x)) / S.MK); }
+std::string T6(double x) { return CStr(Finite(Fix6(x))); }
 
 // The row of run u in the printed plan table.
 double RunRowY(int u) { return S.PicHeight - 19.5 - u / 2.0; }
@@ -178,17 +179,18 @@ void Form15::Form_Load() {
 // ---- Step 1: the plan ----------------------------------------------------------------------
 
 void Form15::Command5_Click() {
-  S.FactorCount = 0;
-  S.PlanKind = Value(Option2) ? 2 : 1;
+  // The ticked rows are counted first: a refused plan leaves the current one as it is.
+  std::array<int16_t, 8> ticked{};
+  int16_t count = 0;
   for (int i = 1; i <= 7; ++i)
-    if (Value(Check3[i]) == 1) {
-      ++S.FactorCount;
-      S.FactorList[S.FactorCount] = static_cast<int16_t>(i);
-    }
-  if (S.FactorCount < 2 || S.FactorCount > 6) {
+    if (Value(Check3[i]) == 1) ticked[++count] = static_cast<int16_t>(i);
+  if (count < 2 || count > 6) {
     MsgBox("К-во факторов должно быть от 2 до 6", vbOKOnly, kTitle7);
     return;
   }
+  S.FactorCount = count;
+  S.PlanKind = Value(Option2) ? 2 : 1;
+  for (int j = 1; j <= count; ++j) S.FactorList[j] = ticked[j];
   // The plan procedures cannot fail on 2 to 6 factors with the start-up sign strings; should
   // they, the message stops the creation before anything is drawn from a half-built plan.
   if (!Trap("Ошибка при составление плана", kTitle, [] {
@@ -248,13 +250,15 @@ void Form15::Command12_Click() {
   });
   const std::string N = CStr(n);
   stages.Run("Ошибка при записи данных в файл \\Plan" + N + " \\OrvenaPlan" + N + ".dat",
-             [&] { WritePlanFile(n, PlanLevelsTitle(n), PlanKindLine(Value(Option2), S.FactorCount), kPlanWeightsTitle); });
+             [&] {
+               WritePlanFile(n, PlanLevelsTitle(n), PlanKindLine(Value(Option2), S.FactorCount), kPlanWeightsTitle,
+                             PlanFactorsInMemory());
+             });
 }
 
 // ---- Step 3: observed shifts ------------------------------------------------------------------
 
 void Form15::Command4_Click() {
-  ObsShiftsLoaded = 1;
   std::string folder = "NEW";
   if (Value(Option11)) folder = "JPL";
   if (Value(Option12)) folder = "Qel";
@@ -266,10 +270,14 @@ void Form15::Command4_Click() {
     PrintAt(Picture1, 1.6, S.PicHeight, in->InputText());
     in->InputText();
     PrintAt(Picture1, 0.2, S.PicHeight - 1, kObservedShiftColumns);
+    // The shifts replace those in memory only once the whole table has been read.
+    auto shifts = S.DNab;
     for (int i = 1; i <= 10; ++i) {
-      const int32_t number = ReadObservedShiftRow(*in, i);
-      PrintAt(Picture1, 0.5, S.PicHeight - 1 - i / 2.0, ObservedShiftLine(number, i));
+      const int32_t number = ReadObservedShiftRow(*in, shifts[i]);
+      PrintAt(Picture1, 0.5, S.PicHeight - 1 - i / 2.0, ObservedShiftLine(number, shifts[i]));
     }
+    S.DNab = shifts;
+    ObsShiftsLoaded = 1;
   });
 }
 
@@ -293,29 +301,40 @@ void Form15::Command8_Click() {
         const int f = S.FactorList[j];
         SetText(Element(Text13, f), CStr(S.PlanValues[f][S.RunCount]));
       }
-
-    // The modelling window as every run of the series needs it.
-    Forms::Show("Form2");
-    SetValue(Form2Control<QRadioButton>("Option3"), true);
-    SetValue(Form2Control<QCheckBox>("Check3"), 0);
-    SetValue(Form2Control<QCheckBox>("Check4"), 1);
-    SetValue(Form2Control<QCheckBox>("Check20"), 1);
-    SetValue(Form2Control<QCheckBox>("Check22"), 1);
-    // Finite speed of gravity in every run: the start of a run takes RetardOn from the box.
-    S.RetardOn = 1;
-    SetValue(Form2Control<QCheckBox>("Check13"), 1);
-    S.kodDX = 2;
-    S.kodPgr = 5;
-    if (Value(Check3[5]) == 0 && S.ZeroLevel[5] == 0) S.kodPgr = 0;
-    SetValue(Form2Control<QCheckBox>("Check14"), 1);
-    SetValue(Form2Control<QCheckBox>("Check17"), 1);
-    SetValue(Form2Control<QCheckBox>("Check12"), 0);
-    SetValue(Form2Control<QCheckBox>("Check2"), 0);
+    seriesKodPgr_ = 5;
+    if (Value(Check3[5]) == 0 && S.ZeroLevel[5] == 0) seriesKodPgr_ = 0;
+    ApplySeriesPresets();
     seriesPlan_ = WholeNumberPart(Text(Text4));
+    // A test series that goes on past its first experiment appends to the results file it
+    // has begun; one from the first experiment, or without a file, starts the file anew.
+    const bool resumed = CInt(Text(Text5)) > 1 && NabPlanPath(S.FactorCount).Exists();
+    S.NabPlanHeaderMark = resumed ? 88 : 0;
+    seriesHeaderMark_ = S.NabPlanHeaderMark;
     S.PlanNumber = seriesPlan_;
-    S.NabPlanHeaderMark = 0;
   });
-  if (prepared) StartNextPlanRun();
+  if (!prepared) return;
+  seriesOn_ = true;
+  StartNextPlanRun();
+}
+
+// The modelling window as every run of the series needs it.
+void Form15::ApplySeriesPresets() {
+  Forms::Show("Form2");
+  seriesForm2_ = Forms::Find("Form2");
+  SetValue(Form2Control<QRadioButton>("Option3"), true);
+  SetValue(Form2Control<QCheckBox>("Check3"), 0);
+  SetValue(Form2Control<QCheckBox>("Check4"), 1);
+  SetValue(Form2Control<QCheckBox>("Check20"), 1);
+  SetValue(Form2Control<QCheckBox>("Check22"), 1);
+  // Finite speed of gravity in every run: the start of a run takes RetardOn from the box.
+  S.RetardOn = 1;
+  SetValue(Form2Control<QCheckBox>("Check13"), 1);
+  S.kodDX = 2;
+  S.kodPgr = seriesKodPgr_;
+  SetValue(Form2Control<QCheckBox>("Check14"), 1);
+  SetValue(Form2Control<QCheckBox>("Check17"), 1);
+  SetValue(Form2Control<QCheckBox>("Check12"), 0);
+  SetValue(Form2Control<QCheckBox>("Check2"), 0);
 }
 
 bool Form15::PrepareNextRun() {
@@ -328,20 +347,51 @@ bool Form15::PrepareNextRun() {
       SetText(Text13[i], CStr(S.PlanValues[i][u]));
     }
     Forms::Show("Form2");
+    // A modelling window closed and opened again starts from its designer defaults; the run
+    // is made as the series start set it up, and a test series keeps its results file.
+    if (Forms::Find("Form2") != seriesForm2_) {
+      ApplySeriesPresets();
+      S.NabPlanHeaderMark = seriesHeaderMark_;
+    }
     SetText(Form2Control<QLineEdit>("Text8"), CStr(S.CurrentRun));
     SetText(Form2Control<QLineEdit>("Text35"), CStr(S.PlanValues[4][u]));
   });
 }
 
-void Form15::StartNextPlanRun() {
+// However a series ends, no later run counts as one of its experiments.
+void Form15::EndSeries() {
+  seriesOn_ = false;
   nextQueued_ = false;
-  if (!PrepareNextRun()) return;
+  S.PlanNumber = 0;
+}
+
+void Form15::StartNextPlanRun() {
+  const bool afterReport = nextQueued_;
+  nextQueued_ = false;
+  if (!seriesOn_) return;
+  if (Forms::Find(kName) != this) {
+    EndSeries();
+    return;
+  }
+  // "Остановить" on the modelling window between two experiments ends the series there.
+  if (afterReport && S.StopFlag == 1) {
+    EndSeries();
+    return;
+  }
+  if (!PrepareNextRun()) {
+    EndSeries();
+    return;
+  }
   if (S.CurrentRun > lastRun_) {
+    EndSeries();
     PlaySound(DataPath{"Arhiv", "Zvuk_end1.wav"}.Full());
     return;
   }
   QLineEdit* trigger = nullptr;
-  if (!Trap("Ошибка при выполнение плана", kTitle, [&] { trigger = Form2Control<QLineEdit>("Text53"); })) return;
+  if (!Trap("Ошибка при выполнение плана", kTitle, [&] { trigger = Form2Control<QLineEdit>("Text53"); })) {
+    EndSeries();
+    return;
+  }
   // The whole run happens inside this write; its end reports into Text3.
   S.PlanNumber = seriesPlan_;
   startedRun_ = S.CurrentRun;
@@ -349,19 +399,34 @@ void Form15::StartNextPlanRun() {
   // The run yields to the event loop, where this window may be closed and destroyed.
   QPointer<Form15> self(this);
   FireTrigger(trigger);
-  if (self) runInProgress_ = false;
+  if (!self) return;
+  runInProgress_ = false;
+  // A run that ended without a report was stopped, refused or failed: the series ends.
+  if (!nextQueued_ && seriesOn_) EndSeries();
 }
 
 void Form15::Text3_Change() {
+  // Only the end of a run this window's series started moves the series on.
+  if (!runInProgress_ || !seriesOn_) return;
   // The series goes on from the experiment it started, whatever a plan procedure left in the
   // shared run counter during the run.
-  const int next = (runInProgress_ ? startedRun_ : S.CurrentRun) + 1;
-  SetText(Text5, CStr(static_cast<int64_t>(next)));
+  SetText(Text5, CStr(static_cast<int64_t>(startedRun_ + 1)));
   seriesPlan_ = S.PlanNumber;
+  seriesHeaderMark_ = S.NabPlanHeaderMark;
   // The next experiment starts once the modelling window has finished this one, rather than
   // inside its report: the order of the runs and their results stay the same.
   nextQueued_ = true;
   QTimer::singleShot(0, this, [this] { StartNextPlanRun(); });
+}
+
+void Form15::hideEvent(QHideEvent* e) {
+  // Closing the window during a series ends the series: a window opened again starts from
+  // its designer defaults and its own plan, which are not those of the series.
+  if (seriesOn_ && Forms::Find(kName) != this) {
+    EndSeries();
+    PlaySound(DataPath{"Arhiv", "Zvuk_end1.wav"}.Full());
+  }
+  VbForm::hideEvent(e);
 }
 
 // ---- Step 4-2: the criterion ------------------------------------------------------------------
@@ -418,6 +483,9 @@ void Form15::Command10_Click() {
       MsgBox("Загрузите данные наблюдений", vbOKOnly, kTitle7);
       return;
     }
+    // The plan of the window's number: every run of a series clears the shared plan number.
+    int16_t plan = 0;
+    if (!Trap("Задайте правильно данные", kTitle7, [&] { plan = WholeNumberPart(Text(Text4)); })) return;
     std::array<bool, 11> planets{};
     std::array<bool, 7> params{};
     for (int p = 1; p <= 10; ++p) planets[p] = Value(Check1[p]) == 1;
@@ -425,7 +493,7 @@ void Form15::Command10_Click() {
     Stages(kTitle7).Run([this] { return "Ошибка чтения данных из файла\r\n" + lastShiftPath_; }, [&] {
       for (int p = 1; p <= 10; ++p) {
         if (!planets[p]) continue;
-        const DataPath path = ModelShiftFilePath(S.PlanNumber, p);
+        const DataPath path = ModelShiftFilePath(plan, p);
         lastShiftPath_ = path.Display();
         DataTextReader in(path.Full());
         if (!ReadShiftsForCriterion(in, p)) {

@@ -3,6 +3,7 @@
 // system velocity, the speed of gravity, a force-law coefficient and the masses of Jupiter and
 // Venus), its experiments on the modelling window, the criterion from modelled and observed
 // secular shifts, the regression equation and its optimum.
+#include <QPointer>
 #include <array>
 #include <memory>
 
@@ -38,7 +39,7 @@ class Form15 : public VbForm {
   // Prepares experiment Text5 on the modelling window and starts it, or ends the series.
   void StartNextPlanRun();
   // A series of this window is running or about to start its next experiment.
-  bool SeriesRunning() const { return runInProgress_ || nextQueued_; }
+  bool SeriesRunning() const { return seriesOn_; }
 
   // Step 3 has been pressed since the window was loaded.
   int16_t ObsShiftsLoaded = 0;
@@ -61,15 +62,25 @@ class Form15 : public VbForm {
   std::unique_ptr<GraphPicture> Graph;
   PictureBox* Picture1 = nullptr;
 
+ protected:
+  void hideEvent(QHideEvent* e) override;
+
  private:
   void BuildControls();
   int CriterionFormChosen() const;
   void CriterionOutput();
+  void ApplySeriesPresets();
   bool PrepareNextRun();
+  void EndSeries();
 
-  // The plan series: the experiment started, the last one, the plan number it reports under.
-  bool runInProgress_ = false, nextQueued_ = false;
+  // The plan series: whether one is on, its experiment being run, the next one queued, the
+  // experiment started, the last one, the plan number it reports under, and what its start
+  // set on the modelling window (which a reloaded modelling window gets again).
+  bool seriesOn_ = false, runInProgress_ = false, nextQueued_ = false;
   int16_t startedRun_ = 0, lastRun_ = 0, seriesPlan_ = 0;
+  int16_t seriesKodPgr_ = 0;
+  double seriesHeaderMark_ = 0;
+  QPointer<VbForm> seriesForm2_;
   std::string lastShiftPath_;
 };
 

@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kTitle = "Orvena7m";
 constexpr const char* kBadLevels = "Введите правильно нулевые уровни и интервалы";
 
-std::string T6(double x) { return CStr(Fix(Finite(S.MK * x)) / S.MK); }
+std::string T6(double x) { return CStr(Finite(Fix6(x))); }
 
 // Row u of the printed plan matrix.
 double RowY(int u) { return S.PicHeight - (u - 1) / 2.0; }
@@ -108,39 +108,41 @@ Form18::Form18() : VbForm(kName, "Планы многофакторного пл
 
 void Form18::Command14_Click() {
   Trap("Ошибка при составление плана", kTitle, [&] {
-    S.PlanKind = 1;
-    if (Value(Option13)) S.PlanKind = 2;
-    if (Value(Option14)) S.PlanKind = 3;
-    if (Value(Option15)) S.PlanKind = 4;
-    if (Value(Option16)) S.PlanKind = 5;
-    S.FactorCount = 0;
+    // Kind, factors and centre runs are checked before anything changes: a refused plan
+    // leaves the current plan and its picture as they are.
+    int16_t kind = 1;
+    if (Value(Option13)) kind = 2;
+    if (Value(Option14)) kind = 3;
+    if (Value(Option15)) kind = 4;
+    if (Value(Option16)) kind = 5;
+    int16_t k = 0;
+    bool inOrder = true;
     for (int i = 1; i <= 6; ++i)
-      if (Value(Check3[i]) == 1) {
-        ++S.FactorCount;
-        S.FactorList[S.FactorCount] = static_cast<int16_t>(i);
-      }
-    SetText(Text8, CStr(S.FactorCount));
-    if (S.FactorCount < 2 || S.FactorCount > 6) {
+      if (Value(Check3[i]) == 1 && ++k != i) inOrder = false;
+    SetText(Text8, CStr(k));
+    if (k < 2 || k > 6) {
       MsgBox("К-во факторов должно быть от 2 до 6", vbOKOnly, kTitle);
       return;
     }
-    const int k = S.FactorCount;
+    if (!inOrder) {
+      MsgBox("Факторы должны быть отмечены по порядку", vbOKOnly, kTitle);
+      return;
+    }
+    int16_t n0 = CInt(Text(Text5));
+    if (Value(Check1) == 0) n0 = CentrePoints(kind, k);
+    if (kind == 4) n0 = 0;
+    // A negative N0 would cut star runs off the plan, a large one run past the sign strings.
+    if (!CentrePointsFit(k, n0)) Raise(kErrSubscript, "centre runs outside what the plan can hold");
+
+    S.PlanKind = kind;
+    S.FactorCount = k;
+    for (int16_t i = 1; i <= k; ++i) S.FactorList[i] = i;
     S.PicHeight = 38 + (k > 3 ? 4 * (k - 3) * (k - 3) : 0);
     S.PicWidth = k > 5 ? 42 : 32;
     Graph->DrawGraphAxes(GraphPicture::Grid::Builder);
-    bool inOrder = true;
-    for (int i = 1; i <= 6; ++i) {
-      if (Value(Check3[i]) == 1 && !inOrder) {
-        MsgBox("Факторы должны быть отмечены по порядку", vbOKOnly, kTitle);
-        return;
-      }
-      if (Value(Check3[i]) == 0) inOrder = false;
-    }
     S.k1 = S.k2 = S.k3 = S.k4 = S.k5 = S.k6 = S.k7 = 0;
     S.TextLine3.clear();
-    S.N0 = CInt(Text(Text5));
-    if (Value(Check1) == 0) PlanCentrePoints();
-    if (S.PlanKind == 4) S.N0 = 0;
+    S.N0 = n0;
     BuildPlanMatrix();
     SetText(Text5, CStr(S.N0));
 
@@ -258,7 +260,7 @@ void Form18::CriterionTableAndGraph() {
       if (S.Yexp[u] > S.Ymax) S.Ymax = S.Yexp[u];
       if (S.Yexp[u] < S.Ymin) S.Ymin = S.Yexp[u];
       PrintNumberAt(Picture1, S.CriterionColumnX, RowY(u), u);
-      PrintNumberAt(Picture1, S.CriterionColumnX + 2, RowY(u), Fix(Finite(S.MK * S.Yexp[u])) / S.MK);
+      PrintNumberAt(Picture1, S.CriterionColumnX + 2, RowY(u), Finite(Fix6(S.Yexp[u])));
     }
     S.MP = (S.Ymax - S.Ymin) / 10;
     SetText(Text20, T6(S.MP));

@@ -33,7 +33,7 @@ const Heading kHeadings[7] = {{"", ""},
                               {"Label19", "полуось, вес"},
                               {"Label20", "угловая скорость, вес"}};
 
-std::string T6(double x) { return CStr(Fix(Finite(S.MK * x)) / S.MK); }
+std::string T6(double x) { return CStr(Finite(Fix6(x))); }
 }  // namespace
 
 ORV_REGISTER_FORM(Form19);
@@ -124,7 +124,9 @@ void Form19::Command5_Click() {
   });
   const DataPath path = PlanFilePath(n);
   stages.Run("Ошибка при записи данных в файл " + path.Display(),
-             [&] { WritePlanFile(n, S.PlanTitleLines[1], S.PlanTitleLines[2], S.PlanTitleLines[3]); });
+             [&] {
+               WritePlanFile(n, S.PlanTitleLines[1], S.PlanTitleLines[2], S.PlanTitleLines[3], S.PlanFileFactors);
+             });
 }
 
 // ---- Modelled shifts ----------------------------------------------------------------------------
@@ -140,6 +142,8 @@ void Form19::Command1_Click() {
   const int32_t planet = S.Ipl;
   const DataPath path = ModelShiftFilePath(n, planet);
   std::unique_ptr<DataTextReader> in;
+  // A show that fails leaves no file for "Сохранить" to rewrite.
+  shown_.known = false;
   stages.Run("Не могу найти файл " + path.Display(), [&] { in = std::make_unique<DataTextReader>(path.Full()); });
   bool counted = false;
   int16_t count = 0;
@@ -149,7 +153,6 @@ void Form19::Command1_Click() {
     S.LastRun = count;
     const std::string columns = in->InputText();
     counted = true;
-    shown_ = {true, n, planet, count, title, columns};
 
     // A count beyond the experiments a plan can have reads what fits and then fails; the
     // picture is sized for what can be read.
@@ -166,6 +169,7 @@ void Form19::Command1_Click() {
     }
     if (count != readable) Raise(kErrSubscript, "experiment count outside 0..91");
     in.reset();
+    shown_ = {true, n, planet, count, title, columns};
     SetText(Text10, CStr(count));
     const int32_t e = CLng(Text(Text8));
     if (e < 0 || e > 91) Raise(kErrSubscript, "experiment outside 0..91");

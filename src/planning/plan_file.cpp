@@ -15,9 +15,9 @@ namespace {
 std::string N(int16_t plan) { return CStr(plan); }
 
 // A factor value scaled by MK and truncated, as a whole number that reads back exactly.
-std::string Scaled(double x) { return WithPoint(CStr(Fix(Finite(S.MK * x)))); }
+std::string Scaled(double x) { return WithPoint(CStr(Finite(Fix6Scaled(x)))); }
 
-std::string T6(double x) { return CStr(Fix(S.MK * x) / S.MK); }
+std::string T6(double x) { return CStr(Fix6(x)); }
 }  // namespace
 
 DataPath PlanFilePath(int16_t plan) { return DataPath{"Plan" + N(plan), "OrvenaPlan" + N(plan) + ".dat"}; }
@@ -26,10 +26,10 @@ void ReadPlanFile(DataTextReader& in) {
   S.PlanTitleLines[1] = in.InputText();
   S.PlanTitleLines[2] = in.InputText();
   for (int i = 1; i <= 7; ++i) {
-    S.ZeroLevel[i] = in.InputNumber() / S.MK;
-    S.VariationInterval[i] = in.InputNumber() / S.MK;
-    S.Xopt[i] = in.InputNumber() / S.MK;
-    S.XoptNat[i] = in.InputNumber() / S.MK;
+    S.ZeroLevel[i] = S.PlanFileFactors[i][1] = in.InputNumber() / S.MK;
+    S.VariationInterval[i] = S.PlanFileFactors[i][2] = in.InputNumber() / S.MK;
+    S.Xopt[i] = S.PlanFileFactors[i][3] = in.InputNumber() / S.MK;
+    S.XoptNat[i] = S.PlanFileFactors[i][4] = in.InputNumber() / S.MK;
   }
   S.PlanTitleLines[3] = in.InputText();
   for (int p = 1; p <= 10; ++p)
@@ -50,13 +50,25 @@ bool LoadTypedPlanFile(const std::string& typedNumber, const std::string& title)
 
 std::string WeightFileText(double w) { return WithPoint(CStr(w)); }
 
-void WritePlanFile(int16_t plan, const std::string& line1, const std::string& line2, const std::string& line10) {
+Arr2<double, 7, 4> PlanFactorsInMemory() {
+  Arr2<double, 7, 4> rows{};
+  for (int i = 1; i <= 7; ++i) {
+    rows[i][1] = S.ZeroLevel[i];
+    rows[i][2] = S.VariationInterval[i];
+    rows[i][3] = S.Xopt[i];
+    rows[i][4] = S.XoptNat[i];
+  }
+  return rows;
+}
+
+void WritePlanFile(int16_t plan, const std::string& line1, const std::string& line2, const std::string& line10,
+                   const Arr2<double, 7, 4>& factors) {
   DataTextWriter out(PlanFilePath(plan).Full());
   out.PrintLine(line1);
   out.PrintLine(line2);
   for (int i = 1; i <= 7; ++i)
-    out.PrintLine(Scaled(S.ZeroLevel[i]) + " " + Scaled(S.VariationInterval[i]) + " " + Scaled(S.Xopt[i]) + " " +
-                  Scaled(S.XoptNat[i]));
+    out.PrintLine(Scaled(factors[i][1]) + " " + Scaled(factors[i][2]) + " " + Scaled(factors[i][3]) + " " +
+                  Scaled(factors[i][4]));
   out.PrintLine(line10);
   for (int p = 1; p <= 10; ++p) {
     std::string line;
@@ -64,6 +76,7 @@ void WritePlanFile(int16_t plan, const std::string& line1, const std::string& li
     out.PrintLine(line);
   }
   out.Commit();
+  S.PlanFileFactors = factors;
 }
 
 std::string PlanLevelsTitle(int16_t plan) { return "Уровни варьирования плана № " + N(plan); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/arrays.h"
 #include "platform/datatext.h"
 #include "platform/paths.h"
 
@@ -14,8 +15,8 @@ namespace orv {
 DataPath PlanFilePath(int16_t plan);
 
 // Reads the 20 lines of an opened plan file into PlanTitleLines(1..3), ZeroLevel,
-// VariationInterval, Xopt, XoptNat (1..7) and ShiftWeight (1..10, 1..6). A field that cannot
-// be read throws; what was read before it stays.
+// VariationInterval, Xopt, XoptNat (1..7), PlanFileFactors and ShiftWeight (1..10, 1..6). A
+// field that cannot be read throws; what was read before it stays.
 void ReadPlanFile(DataTextReader& in);
 
 // Loads the plan file of a typed plan number, which becomes PlanNumber. A number that is not a
@@ -23,10 +24,14 @@ void ReadPlanFile(DataTextReader& in);
 // `title`; false when one of them stopped the load.
 bool LoadTypedPlanFile(const std::string& typedNumber, const std::string& title);
 
-// Writes the whole file from the factor arrays and the weights in memory, with the given
-// title lines 1, 2 and 10. Throws when the folder is missing or a write fails; the old file
-// then stays as it was.
-void WritePlanFile(int16_t plan, const std::string& line1, const std::string& line2, const std::string& line10);
+// The factor rows as the shared arrays ZeroLevel, VariationInterval, Xopt, XoptNat hold them.
+Arr2<double, 7, 4> PlanFactorsInMemory();
+
+// Writes the whole file from the given factor rows and the weights in memory, with the given
+// title lines 1, 2 and 10; the rows then become PlanFileFactors. Throws when the folder is
+// missing or a write fails; the old file then stays as it was.
+void WritePlanFile(int16_t plan, const std::string& line1, const std::string& line2, const std::string& line10,
+                   const Arr2<double, 7, 4>& factors);
 
 // Lines 1, 2 and 10 as the optimisation window composes them.
 std::string PlanLevelsTitle(int16_t plan);

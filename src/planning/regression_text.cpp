@@ -10,7 +10,7 @@
 namespace orv {
 
 std::string CoefficientLine(int i) {
-  return "b" + CStr(static_cast<int64_t>(i)) + "  =  " + CStr(Fix(Finite(S.MK * S.b[i])) / S.MK);
+  return "b" + CStr(static_cast<int64_t>(i)) + "  =  " + CStr(Finite(Fix6(S.b[i])));
 }
 
 double NaturalOptimum(int i) {
@@ -35,7 +35,7 @@ double BuilderValueForm(double w, double d, int form) {
 
 std::string OptimumValueLine(double w) {
   return "       X0        X1        X2        X3        X4        X5        X6                   Yopt= " +
-         CStr(Fix(Finite(S.MK * w)) / S.MK);
+         CStr(Finite(Fix6(w)));
 }
 
 }  // namespace orv

@@ -16,15 +16,14 @@ DataPath ModelShiftFilePath(int16_t plan, int32_t planet) {
   return DataPath{"Plan" + CStr(plan), "Orvena" + CStr(planet) + "Ras.dat"};
 }
 
-int32_t ReadObservedShiftRow(DataTextReader& in, int row) {
+int32_t ReadObservedShiftRow(DataTextReader& in, ShiftRow& row) {
   const int32_t number = CLng(in.InputNumber());
-  for (int j = 1; j <= 6; ++j) S.DNab[row][j] = in.InputNumber() / S.MK;
+  for (int j = 1; j <= 6; ++j) row[j] = in.InputNumber() / S.MK;
   return number;
 }
 
-std::string ObservedShiftLine(int32_t number, int row) {
+std::string ObservedShiftLine(int32_t number, const ShiftRow& d) {
   auto t4 = [](double x) { return Fix(10000 * x) / 10000; };
-  const auto& d = S.DNab[row];
   return CStr(number) + "    dAlfaP100  = " + Format(t4(d[1]), "0000.0000") + "    dAlfaU100  = " +
          Format(t4(d[2]), "0000.0000") + "    dBetta100  = " + Format(t4(d[3]), "000.00000") +
          "    dEks100  = " + Format(t4(d[4]), "000.0000") + "    dRsr100  = " + Format(t4(d[5]), "0000.0000") +
@@ -52,7 +51,7 @@ void WriteModelShiftFile(int16_t plan, int32_t planet, const std::string& title,
   out.PrintLine(columns);
   for (int u = 1; u <= count; ++u) {
     std::string line = CStr(static_cast<int64_t>(u));
-    for (int j = 1; j <= 6; ++j) line += " " + WithPoint(CStr(Fix(Finite(S.MK * S.DRas[planet][j][u]))));
+    for (int j = 1; j <= 6; ++j) line += " " + WithPoint(CStr(Finite(Fix6Scaled(S.DRas[planet][j][u]))));
     out.PrintLine(line);
   }
   out.Commit();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/arrays.h"
 #include "platform/datatext.h"
 #include "platform/paths.h"
 
@@ -17,11 +18,14 @@ DataPath ModelShiftFilePath(int16_t plan, int32_t planet);
 // Column titles printed above the observed shifts.
 extern const char* const kObservedShiftColumns;
 
-// One planet line of an observed-shift file into DNab(row, 1..6), each stored as it is read;
-// returns the planet number the line starts with (only shown).
-int32_t ReadObservedShiftRow(DataTextReader& in, int row);
-// The listing line of DNab(row): values truncated to 4 decimals, then formatted.
-std::string ObservedShiftLine(int32_t number, int row);
+// The six shifts of one planet, elements 1..6 in the parameter order of DNab.
+using ShiftRow = Arr<double, 6>;
+
+// One planet line of an observed-shift file into row(1..6); returns the planet number the
+// line starts with (only shown).
+int32_t ReadObservedShiftRow(DataTextReader& in, ShiftRow& row);
+// The listing line of a planet's shifts: values truncated to 4 decimals, then formatted.
+std::string ObservedShiftLine(int32_t number, const ShiftRow& row);
 
 // One record of a modelled-shift file into DRas(planet, 1..6, u); the record's own number
 // is not used.

@@ -12,6 +12,18 @@ namespace orv {
 double Fix(double x) { return std::trunc(x); }
 double Int(double x) { return std::floor(x); }
 
+double Fix6Scaled(double x) {
+  const double y = 1e6 * x;
+  if (!std::isfinite(y)) return y;
+  // Two roundings at most (the value's own and the product's) lie between y and the whole
+  // number it stands for; four ulps leave room and still truncate 0.9999999 to 0.999999.
+  const double whole = std::nearbyint(y), a = std::fabs(y);
+  const double ulp = std::nextafter(a, std::numeric_limits<double>::infinity()) - a;
+  return std::fabs(y - whole) <= 4 * ulp ? whole : std::trunc(y);
+}
+
+double Fix6(double x) { return Fix6Scaled(x) / 1e6; }
+
 namespace {
 
 double RoundHalfEven(double x) { return std::nearbyint(x); }  // default rounding mode is to-nearest-even

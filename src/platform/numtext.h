@@ -8,6 +8,15 @@ namespace orv {
 
 double Fix(double x);  // toward zero
 double Int(double x);  // down
+
+// Truncation toward zero to six decimals, the form in which boxes show and data files store
+// numbers (a file holds the whole number 10^6 x). A value written with six decimals is held
+// as the nearest double, which may lie just below it (1047.35 is 1047.3499999999999), so a
+// product 10^6 x within a few ulps of a whole number counts as that number: such a value
+// comes back unchanged through any number of loads and saves. Infinities and NaN pass
+// through as Fix passes them.
+double Fix6(double x);        // Fix(10^6 x) / 10^6
+double Fix6Scaled(double x);  // Fix(10^6 x), the whole number a data file holds
 // Integer division a \ b: both operands rounded to whole numbers first (halves to even),
 // quotient truncated toward zero; error 11 when the divisor rounds to 0.
 int32_t IDiv(double a, double b);

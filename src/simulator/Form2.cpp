@@ -75,7 +75,7 @@ QColor BodyColour(int i, double scale = 1) {
   return RGB(CInt(scale * S.ColR[i]), CInt(scale * S.ColG[i]), CInt(scale * S.ColB[i]));
 }
 
-std::string Six(double x) { return CStr(Fix(S.MK * x) / S.MK); }
+std::string Six(double x) { return CStr(Fix6(x)); }
 
 }  // namespace
 

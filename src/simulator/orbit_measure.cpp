@@ -27,8 +27,8 @@ double WrapUpper(double v) { return v > 360 ? v - 360 : v; }
 double WrapLower(double v) { return v < 0 ? v + 360 : v; }
 
 // Values in the boxes are cut after six decimals; distances are shown in thousand km.
-std::string Six(double x) { return CStr(Fix(S.MK * x) / S.MK); }
-std::string Thousands(double metres) { return CStr(Fix(metres) / S.MK); }
+std::string Six(double x) { return CStr(Fix6(x)); }
+std::string Thousands(double metres) { return CStr(Fix6(metres / S.MK)); }
 
 double DividedStep() { return Dv(S.BaseStep, S.StepDivisor); }
 

@@ -154,7 +154,7 @@ std::vector<std::string> NabPlanHeaderLines(bool roto) {
                   (roto ? "Roto" : "Orto") + "   плана ");
   lines.push_back(Num(S.FactorCount) + " " + Num(S.RunCount) + " 0");
   for (int j = 1; j <= k; ++j)
-    lines.push_back(Whole(Fix(S.MK * S.ZeroLevel[j])) + " " + Whole(Fix(S.MK * S.VariationInterval[j])));
+    lines.push_back(Whole(Fix6Scaled(S.ZeroLevel[j])) + " " + Whole(Fix6Scaled(S.VariationInterval[j])));
   lines.push_back("   ");
   return lines;
 }
@@ -241,21 +241,20 @@ std::string ParameterRecordLine(bool energy) {
   S.AlfaPrec = UnwrapLongitude(S.kUgol * S.AlfaP[i], S.AlfaPpl);
   S.AlfaUrec = UnwrapLongitude(S.kUgol * S.AlfaU[i], S.AlfaUpl);
 
-  const double mk = S.MK;
   double items[7];
   items[0] = Fix(100 * S.T / S.SekDay);
   if (energy) {
-    items[1] = Fix(Dv((S.Esys - S.E0sys) * 100, S.E0sys) * 100 * mk);
-    items[2] = Fix(Dv((S.MKDsys - S.MKD0sys) * 100, S.MKD0sys) * 100 * mk);
-    items[3] = Fix(Dv((S.EKsys - S.EK0sys) * 100, S.EK0sys) * 100 * mk);
+    items[1] = Fix6Scaled(Dv((S.Esys - S.E0sys) * 100, S.E0sys) * 100);
+    items[2] = Fix6Scaled(Dv((S.MKDsys - S.MKD0sys) * 100, S.MKD0sys) * 100);
+    items[3] = Fix6Scaled(Dv((S.EKsys - S.EK0sys) * 100, S.EK0sys) * 100);
     items[4] = items[5] = items[6] = 0;
   } else {
-    items[1] = Fix(S.AlfaPrec * 100 * mk);
-    items[2] = Fix(S.AlfaUrec * 100 * mk);
-    items[3] = Fix(S.kUgol * S.BettaPl * 100 * mk);
-    items[4] = Fix(S.EksPl * 100 * mk);
+    items[1] = Fix6Scaled(S.AlfaPrec * 100);
+    items[2] = Fix6Scaled(S.AlfaUrec * 100);
+    items[3] = Fix6Scaled(S.kUgol * S.BettaPl * 100);
+    items[4] = Fix6Scaled(S.EksPl * 100);
     items[5] = Fix(S.Rsr[S.Ipl] / 10);
-    items[6] = Fix(Dv(100 * mk * 2 * S.Pi * 36525, S.Plast));
+    items[6] = Fix6Scaled(Dv(100 * 2 * S.Pi * 36525, S.Plast));
   }
   std::string line = Num(static_cast<int64_t>(S.RevolutionCount));
   for (double v : items) line += " " + Whole(v);
@@ -296,7 +295,7 @@ void AppendXyzRecord() {
 void AppendNabPlanRecord(int16_t experiment, double criterion) {
   S.ResultFileNo = FreeFile();
   AppendLine(RelativeDataPath(S.ResultFilePath).Full(), Num(static_cast<int64_t>(experiment)) + " " +
-                                                           Whole(Fix(S.MK * criterion)));
+                                                           Whole(Fix6Scaled(criterion)));
 }
 
 }  // namespace orv

@@ -46,7 +46,7 @@ double F(double x) { return CSng(x); }
 std::string PrintedNumber(double v) { return (v >= 0 ? " " : "") + CStr(v) + " "; }
 
 // Six decimals at most, cut toward zero.
-double Truncated(double v) { return Fix(Finite(S.MK * v)) / S.MK; }
+double Truncated(double v) { return Finite(Fix6(v)); }
 
 QColor BodyColour(int16_t c) { return RGB(S.ColR[c], S.ColG[c], S.ColB[c]); }
 

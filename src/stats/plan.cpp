@@ -1,5 +1,6 @@
 #include "stats/plan.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/state.h"
@@ -40,7 +41,7 @@ std::string SignEntry(const std::string& s, int u) {
 
 }  // namespace
 
-void PlanCentrePoints() {
+int16_t CentrePoints(int kind, int k) {
   static constexpr int16_t kCentre[6][7] = {
       {},
       {0, 0, 1, 1, 1, 1, 1},
@@ -49,8 +50,16 @@ void PlanCentrePoints() {
       {0, 0, 0, 0, 0, 0, 0},
       {0, 0, 1, 1, 1, 1, 1},
   };
-  const int kind = S.PlanKind, k = S.FactorCount;
-  S.N0 = (kind >= 1 && kind <= 5 && k >= 2 && k <= 6) ? kCentre[kind][k] : int16_t{1};
+  return (kind >= 1 && kind <= 5 && k >= 2 && k <= 6) ? kCentre[kind][k] : int16_t{1};
+}
+
+void PlanCentrePoints() { S.N0 = CentrePoints(S.PlanKind, S.FactorCount); }
+
+bool CentrePointsFit(int k, int n0) {
+  if (k < 2 || k > 6 || n0 < 0) return false;
+  std::size_t runs = S.PlanSignStrings[k][1].size() / 2;
+  for (int j = 2; j <= k; ++j) runs = std::min(runs, S.PlanSignStrings[k][j].size() / 2);
+  return static_cast<std::size_t>((1 << k) + 2 * k + n0) <= runs;
 }
 
 void BuildPlanMatrix() {

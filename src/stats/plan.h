@@ -7,10 +7,17 @@
 //
 // Calling order: set FactorCount (2..6), PlanKind and FactorList; PlanCentrePoints (or set N0);
 // BuildPlanMatrix; RotatablePlanConstants.
+#include <cstdint>
+
 namespace orv {
 
 // N0 by the plan kind and the number of factors.
 void PlanCentrePoints();
+// The same for a kind (1..5) and a number of factors (2..6) not yet in the plan tables.
+int16_t CentrePoints(int kind, int k);
+// Whether the sign strings of k factors (2..6) hold a plan with n0 centre runs: n0 from 0 up
+// to the centre runs they carry beyond the core and star runs.
+bool CentrePointsFit(int k, int n0);
 
 // Counts, star arm, the run layout from the sign strings, the model columns (linear, pair
 // interactions, squares less MeanXi2), their sums of powers and the moments la2, la4, la4z;

@@ -274,14 +274,13 @@ void WriteParameterSeries(const DataPath& path) {
   const int32_t n = S.RecordCount;
   lines.push_back(S.SeriesHeader);
   lines.push_back(CStr(n) + " " + Whole(Fix(100 * S.JD0)));
-  const double mk = S.MK;
-  auto scaled = [mk](double v) { return Whole(Fix(Finite(v * 100 * mk))); };
+  auto scaled = [](double v) { return Whole(Finite(Fix6Scaled(v * 100))); };
   for (int32_t r = 1; r <= n; ++r) {
     std::string line = std::to_string(r) + " " + Whole(Fix(100 * S.SeriesT[r]));
     if (S.SeriesKind == kSeriesQel) {
       line += " " + Whole(Fix(100 * S.dT[r])) + " " + scaled(S.SeriesPar(r, 10));
       for (int j = 1; j <= 6; ++j) line += " " + scaled(S.SeriesPar(r, j));
-      line += " " + Whole(Fix(Finite(mk * S.SeriesPar(r, 7))));
+      line += " " + Whole(Finite(Fix6Scaled(S.SeriesPar(r, 7))));
       line += " " + scaled(S.SeriesPar(r, 8)) + " " + scaled(S.SeriesPar(r, 9));
     } else {
       for (int j = 1; j <= 6; ++j) line += " " + scaled(S.SeriesPar(r, j));

@@ -17,7 +17,7 @@ std::string Whole(double v) { return Format(Finite(v), "0"); }
 
 std::string RecordLine(int k, const double (&v)[7]) {
   std::string line = std::to_string(k);
-  for (int j = 1; j <= 6; ++j) line += " " + Whole(Fix(Finite(S.MK * v[j])));
+  for (int j = 1; j <= 6; ++j) line += " " + Whole(Finite(Fix6Scaled(v[j])));
   return line;
 }
 

@@ -25,7 +25,7 @@ constexpr int kStar = 10;
 const char* const kObjects[11] = {"Солнце", "Меркурий", "Венера", "Земля",  "Марс",  "Юпитер",
                                   "Сатурн", "Уран",     "Нептун", "Плутон", "Звезда"};
 
-double Six(double x) { return Fix(S.MK * x) / S.MK; }
+double Six(double x) { return Fix6(x); }
 QColor Black() { return RGB(0, 0, 0); }
 }  // namespace
 
@@ -276,9 +276,9 @@ void Form11::FindEarthAndObject() {
     SetText(Text11, CStr(S.X[kEarth] / S.MK));
     SetText(Text13, CStr(S.Y[kEarth] / S.MK));
     SetText(Text15, CStr(S.Z[kEarth] / S.MK));
-    SetText(Text17, CStr(Fix(1000 * S.VX[kEarth]) / S.MK));
-    SetText(Text19, CStr(Fix(1000 * S.VY[kEarth]) / S.MK));
-    SetText(Text21, CStr(Fix(1000 * S.VZ[kEarth]) / S.MK));
+    SetText(Text17, CStr(Fix6(S.VX[kEarth] / 1000)));
+    SetText(Text19, CStr(Fix6(S.VY[kEarth] / 1000)));
+    SetText(Text21, CStr(Fix6(S.VZ[kEarth] / 1000)));
     PlaceSunAtRest();
 
     if (p == kStar) {
@@ -292,9 +292,9 @@ void Form11::FindEarthAndObject() {
       SetText(Text12, CStr(S.X[p] / S.MK));
       SetText(Text14, CStr(S.Y[p] / S.MK));
       SetText(Text16, CStr(S.Z[p] / S.MK));
-      SetText(Text18, CStr(Fix(1000 * S.VX[p]) / S.MK));
-      SetText(Text20, CStr(Fix(1000 * S.VY[p]) / S.MK));
-      SetText(Text22, CStr(Fix(1000 * S.VZ[p]) / S.MK));
+      SetText(Text18, CStr(Fix6(S.VX[p] / 1000)));
+      SetText(Text20, CStr(Fix6(S.VY[p] / 1000)));
+      SetText(Text22, CStr(Fix6(S.VZ[p] / 1000)));
       if (Value(Option3)) DrawAberrationOrbits();
     }
 

@@ -24,9 +24,9 @@ const char* const kBodies[11] = {"Солнце", "Меркурий", "Венер
                                  "Сатурн", "Уран",     "Нептун", "Плутон", "Луна"};
 
 // Angles and times on the screen: six decimals, truncated toward zero.
-std::string Six(double a) { return CStr(Fix(S.MK * a) / S.MK); }
+std::string Six(double a) { return CStr(Fix6(a)); }
 // Distances and coordinates: whole metres, in thousand km.
-std::string Km(double x) { return CStr(Fix(x) / S.MK); }
+std::string Km(double x) { return CStr(Fix6(x / S.MK)); }
 std::string Hms() { return Format(S.HMSh, "00") + ":" + Format(S.HMSm, "00") + ":" + Format(S.HMSs, "00"); }
 }  // namespace
 
@@ -341,7 +341,7 @@ void Form12::ConvertAngleUnits() {
     const double s = ((std::fabs(a) - h) - m / 60) * 3600;
     SetText(whole, CStr(h));
     SetText(minutes, CStr(m));
-    SetText(seconds, CStr(Fix(S.MK * s) / S.MK));
+    SetText(seconds, CStr(Fix6(s)));
     SetValue(Option11, true);
     if (AngleSign < 0) SetValue(Option21, true);
   };

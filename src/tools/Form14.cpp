@@ -167,10 +167,10 @@ void Form14::StepEllipseVsEccentric() {
       Ye_[other] = p.y[other];
       SetText(Text11, CStr(p.alfaL1 * S.kUgol));
       SetText(Text12, CStr(p.alfaL2 * S.kUgol));
-      SetText(Text13, CStr(Fix(S.MK * p.dAlfa * S.kUgol) / S.MK));
+      SetText(Text13, CStr(Fix6(p.dAlfa * S.kUgol)));
       SetText(Text14, CStr(p.r1));
       SetText(Text15, CStr(p.r2));
-      SetText(Text16, CStr(Fix(S.MK * p.dR) / S.MK));
+      SetText(Text16, CStr(Fix6(p.dR)));
     });
     if (!ok) return;
     Trap("Ошибка при рисовании", kTitle, [&] {

@@ -149,7 +149,7 @@ TEST_F(Form20Test, TheorySourceShowsTheMoonsElementsOfTheDate) {
   EXPECT_NEAR(Num(f->Text7), 0.0549, 0.0001);
   EXPECT_NEAR(Num(f->Text40), 5.145, 0.01);
   EXPECT_EQ(Text(f->Text21), CStr(S.km[11]));
-  EXPECT_EQ(Text(f->Text35), CStr(Fix(S.MK * S.DeltaT) / S.MK));
+  EXPECT_EQ(Text(f->Text35), CStr(Fix6(S.DeltaT)));
   EXPECT_EQ(S.JD, 2451545);
   EXPECT_EQ(S.JDut, 2451545);
 }

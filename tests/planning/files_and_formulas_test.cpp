@@ -45,7 +45,7 @@ TEST_F(PlanningFiles, PlanFileKeepsSixDecimalsTruncatedAndWeightsAsTyped) {
   S.ShiftWeight[2][3] = 0.25;
   S.ShiftWeight[10][6] = 3;
   std::filesystem::create_directories(dir / "Plan2");
-  WritePlanFile(2, PlanLevelsTitle(2), PlanKindLine(false, 3), kPlanWeightsTitle);
+  WritePlanFile(2, PlanLevelsTitle(2), PlanKindLine(false, 3), kPlanWeightsTitle, PlanFactorsInMemory());
 
   const auto lines = test::TextLines(dir.Read("Plan2/OrvenaPlan2.dat"));
   ASSERT_EQ(lines.size(), 20u);
@@ -83,7 +83,7 @@ TEST_F(PlanningFiles, ShortPlanFileKeepsWhatWasRead) {
 }
 
 TEST_F(PlanningFiles, PlanFileWithoutItsFolderIsNotWritten) {
-  EXPECT_THROW(WritePlanFile(7, "a", "b", "c"), VbError);
+  EXPECT_THROW(WritePlanFile(7, "a", "b", "c", PlanFactorsInMemory()), VbError);
   EXPECT_EQ(PlanFilePath(-1).Display(), "\\Plan-1\\OrvenaPlan-1.dat");
 }
 
@@ -96,7 +96,7 @@ TEST_F(PlanningFiles, ObservedShiftsAreTruncatedBeforeTheirMasks) {
   S.DNab[2][4] = 0.99999;
   S.DNab[2][5] = 0.99999;
   S.DNab[2][6] = -0.00001;
-  EXPECT_EQ(ObservedShiftLine(7, 2),
+  EXPECT_EQ(ObservedShiftLine(7, S.DNab[2]),
             "7    dAlfaP100  = 0123,4567    dAlfaU100  = -0001,5000    dBetta100  = 123,45670"
             "    dEks100  = 000,9999    dRsr100  = 0000,9999    dW100  = 000,0000");
 }

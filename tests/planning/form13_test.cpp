@@ -87,12 +87,19 @@ TEST_F(ObservationPlanWindow, PlanOverTheMarkedRows) {
   EXPECT_EQ(S.PlanKind, 2);
   EXPECT_EQ(Text(Obs("Text27")), "11");
 
-  test::MessageLog log;
-  Tick({1, 2, 3, 4, 5, 6, 7});
-  f->Command4->click();
-  EXPECT_TRUE(log.Only("К-во факторов должно быть от 2 до 6", "Orvena7"));
-  EXPECT_EQ(Text(Obs("Text27")), "11");
-  EXPECT_EQ(S.FactorCount, 7);
+  // A refused plan leaves the current one whole, so later steps still find its factors.
+  for (std::initializer_list<int> rows : {std::initializer_list<int>{4}, {1, 2, 3, 4, 5, 6, 7, 8, 9}}) {
+    test::MessageLog log;
+    Tick(rows);
+    SetValue(f->Option5, true);
+    f->Command4->click();
+    EXPECT_TRUE(log.Only("К-во факторов должно быть от 2 до 6", "Orvena7"));
+    EXPECT_EQ(Text(Obs("Text27")), "11");
+    EXPECT_EQ(S.FactorCount, 2);
+    EXPECT_EQ(S.FactorList[1], 1);
+    EXPECT_EQ(S.FactorList[2], 7);
+    EXPECT_EQ(S.PlanKind, 2);
+  }
 
   // Only the factors of the plan take their optimum as the zero level.
   Tick({1, 7});
@@ -179,6 +186,16 @@ TEST_F(ObservationPlanWindow, ExperimentFileWrittenAndLoadedBack) {
   EXPECT_NE(Text(f->Text1[2]), "7");
   EXPECT_EQ(test::FakeForm10::ReportCount(), reports + 1);
   EXPECT_EQ(S.TxtLines[2], lines[0]);
+
+  // A table that cannot be read is not written: the file stays byte for byte.
+  const std::string before = dir.Read("Tab/Plan1/Almagest11_1.dat");
+  Type(f->Text1[2], "0,5");
+  Type(f->Text2[3], "x");
+  log.clear();
+  f->Command2->click();
+  EXPECT_TRUE(log.Only("Задайте правильно данные для плана", "Orvena7"));
+  EXPECT_EQ(dir.Read("Tab/Plan1/Almagest11_1.dat"), before);
+  Type(f->Text2[3], "0,01");
 
   // An observatory's file carries its number.
   SetValue(ObsOption("Option2"), true);

@@ -11,6 +11,7 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "planning/Form15.h"
+#include "planning/Form19.h"
 #include "planning/plan_file.h"
 #include "platform/events.h"
 #include "platform/numtext.h"
@@ -36,6 +37,7 @@ class OptimisationWindow : public ::testing::Test {
     test::FakeForm2::Runs().clear();
     test::FakeForm2::StopDuring() = nullptr;
     test::FakeForm2::DuringRun() = nullptr;
+    test::FakeForm2::RefuseRun() = nullptr;
     Forms::UnloadAll();
     test::DropUnloadedWindows();
   }
@@ -69,16 +71,17 @@ class OptimisationWindow : public ::testing::Test {
     return y;
   }
   // A modelled-shift file of the plan for one planet: value(u, j) for every experiment.
-  void ShiftFile(int planet, int count, double (*value)(int, int)) {
+  void ShiftFile(int planet, int count, double (*value)(int, int), int plan = 1) {
     std::ostringstream s;
-    s << "Обработанные данные расчета для плана № 1  по планете № " << planet << "\r\n" << count << "\r\n";
+    s << "Обработанные данные расчета для плана № " << plan << "  по планете № " << planet << "\r\n"
+      << count << "\r\n";
     s << "№ эксперимента  перигелий\r\n";
     for (int u = 1; u <= count; ++u) {
       s << u;
       for (int j = 1; j <= 6; ++j) s << " " << static_cast<long long>(std::trunc(1e6 * value(u, j)));
       s << "\r\n";
     }
-    dir.Write("Plan1/Orvena" + std::to_string(planet) + "Ras.dat", s.str());
+    dir.Write("Plan" + std::to_string(plan) + "/Orvena" + std::to_string(planet) + "Ras.dat", s.str());
   }
   void ObservedFile(const std::string& folder) {
     std::ostringstream s;
@@ -147,14 +150,21 @@ TEST_F(OptimisationWindow, PlanFollowsTheTickedFactorsAndItsKind) {
 }
 
 TEST_F(OptimisationWindow, TooFewOrTooManyFactorsKeepThePlan) {
+  Tick({2, 5});
+  f->Command5->click();
+  SetValue(f->Option2, true);
   for (std::initializer_list<int> rows : {std::initializer_list<int>{}, {3}, {1, 2, 3, 4, 5, 6, 7}}) {
     test::MessageLog log;
     Tick(rows);
     f->Command5->click();
     EXPECT_TRUE(log.Only("К-во факторов должно быть от 2 до 6", "Orvena7"));
-    EXPECT_EQ(S.FactorCount, static_cast<int>(rows.size()));
-    EXPECT_EQ(S.RunCount, 25);
-    EXPECT_EQ(Text(f->Text6), "25");
+    // The plan of factors X2 and X5 stays whole, so later steps still find its factors.
+    EXPECT_EQ(S.FactorCount, 2);
+    EXPECT_EQ(S.FactorList[1], 2);
+    EXPECT_EQ(S.FactorList[2], 5);
+    EXPECT_EQ(S.PlanKind, 1);
+    EXPECT_EQ(S.RunCount, 9);
+    EXPECT_EQ(Text(f->Text6), "9");
   }
 }
 
@@ -206,9 +216,9 @@ TEST_F(OptimisationWindow, TestFunctionLeadsToTheKnownOptimumOfTheQuadratic) {
   f->Command7->click();
   for (int i = 1; i <= 4; ++i) {
     EXPECT_NEAR(S.Xopt[i], -0.2, 1e-12);
-    // Shown truncated toward zero to six decimals, so a last bit above -0.2 shows -0,199999.
-    EXPECT_NEAR(CDbl(Text(f->Text14[i])), -0.2, 1.01e-6);
-    EXPECT_EQ(Text(f->Text14[i]), CStr(Fix(1e6 * S.Xopt[i]) / 1e6));
+    // Shown truncated toward zero to six decimals; a last bit above -0.2 is no reason to show
+    // -0,199999.
+    EXPECT_EQ(Text(f->Text14[i]), "-0,2");
     EXPECT_EQ(Text(f->Text15[i]), Text(f->Text14[i]));
   }
   EXPECT_EQ(Text(f->Text15[5]), "0");
@@ -297,13 +307,18 @@ TEST_F(OptimisationWindow, ModelCriterionRefusesWhatItCannotUse) {
   f->Command10->click();
   EXPECT_TRUE(log.Only("Загрузите данные наблюдений", "Orvena7"));
 
-  // Step 3 counts as done even when its file is missing.
+  // A missing file loads nothing, so the criterion still asks for the observed shifts.
   log.clear();
   f->Command4->click();
   EXPECT_TRUE(log.Only("Не могу найти файл \\Qel\\OrvenaNab.dat", "Orvena7m"));
-  EXPECT_EQ(f->ObsShiftsLoaded, 1);
+  EXPECT_EQ(f->ObsShiftsLoaded, 0);
+  log.clear();
+  f->Command10->click();
+  EXPECT_TRUE(log.Only("Загрузите данные наблюдений", "Orvena7"));
 
-  S.PlanNumber = 1;
+  ObservedFile("Qel");
+  f->Command4->click();
+  EXPECT_EQ(f->ObsShiftsLoaded, 1);
   log.clear();
   ShiftFile(1, 26, [](int, int) { return 1.0; });
   f->Command10->click();
@@ -331,16 +346,14 @@ TEST_F(OptimisationWindow, ObservedShiftsOfTheChosenSource) {
     for (int j = 1; j <= 6; ++j) EXPECT_DOUBLE_EQ(S.DNab[p][j], p + j * 0.25);
   EXPECT_EQ(S.DNab[11][1], 0);
 
-  // A file cut short fills the rows before the failure.
-  ResetState();
-  StartupWithoutWindow();
+  // A file cut short changes none of the shifts loaded before.
   dir.Write("NEW/OrvenaNab.dat", "t\r\nc\r\n1 1000000 2000000 3000000 4000000 5000000 6000000\r\n2 7000000 x\r\n");
   SetValue(f->Option9, true);
   test::MessageLog log;
   f->Command4->click();
   EXPECT_TRUE(log.Only("Ошибка при чтении данных из файла \\NEW\\OrvenaNab.dat", "Orvena7m"));
-  EXPECT_EQ(S.DNab[1][6], 6);
-  EXPECT_EQ(S.DNab[2][1], 7);
+  for (int p = 1; p <= 10; ++p)
+    for (int j = 1; j <= 6; ++j) EXPECT_DOUBLE_EQ(S.DNab[p][j], p + j * 0.25);
 }
 
 // ---- Plan file ------------------------------------------------------------------------------------
@@ -451,7 +464,15 @@ TEST_F(OptimisationWindow, SeriesStartedPastItsEndOnlyPlaysTheSound) {
   RunSeries();
   EXPECT_TRUE(test::FakeForm2::Runs().empty());
   EXPECT_EQ(sounds.size(), 1u);
-  EXPECT_EQ(S.PlanNumber, 4);
+  EXPECT_EQ(S.PlanNumber, 0);
+
+  // A run started by hand afterwards is no experiment of the plan, even when a plan file
+  // left its number: it moves nothing here and plays no sound.
+  S.PlanNumber = 4;
+  FireTrigger(ControlOf<QLineEdit>("Form2", "Text53"));
+  EXPECT_EQ(test::FakeForm2::Runs().size(), 1u);
+  EXPECT_EQ(Text(f->Text5), "3");
+  EXPECT_EQ(sounds.size(), 1u);
 }
 
 TEST_F(OptimisationWindow, StopOnTheModellingWindowEndsTheSeries) {
@@ -494,6 +515,120 @@ TEST_F(OptimisationWindow, ForceLawCoefficientsOfTheRuns) {
   EXPECT_EQ(test::FakeForm2::Runs()[0].kodPgr, 5);
   EXPECT_EQ(test::FakeForm2::Runs()[0].kPgr1, 0.3);
   EXPECT_EQ(test::FakeForm2::Runs()[0].kPgr2, 0);
+}
+
+TEST_F(OptimisationWindow, ARefusedRunEndsTheSeriesWithoutItsPlanNumber) {
+  for (int refused : {1, 2}) {
+    test::FakeForm2::Runs().clear();
+    Levels();
+    Type(f->Text4, "3");
+    Type(f->Text5, "1");
+    Type(f->Text6, "3");
+    test::FakeForm2::RefuseRun() = [refused](int run) { return run == refused; };
+    RunSeries();
+    EXPECT_EQ(test::FakeForm2::Runs().size(), refused - 1u) << refused;
+    EXPECT_EQ(S.PlanNumber, 0) << refused;
+    EXPECT_EQ(Text(f->Text5), std::to_string(refused)) << refused;
+    EXPECT_TRUE(sounds.empty()) << refused;
+    EXPECT_FALSE(f->SeriesRunning()) << refused;
+  }
+}
+
+TEST_F(OptimisationWindow, ClosingTheWindowEndsItsSeries) {
+  for (bool duringRun : {true, false}) {
+    SCOPED_TRACE(duringRun ? "closed during a run" : "closed between two runs");
+    test::FakeForm2::Runs().clear();
+    sounds.clear();
+    Show<Form15>();
+    f = &Form<Form15>();
+    // A plan of two factors, which a window opened again would replace by its own of four.
+    Tick({1, 2});
+    SetValue(f->Option2, true);
+    f->Command5->click();
+    Levels();
+    Type(f->Text6, "3");
+    test::FakeForm2::DuringRun() = [duringRun](int run) {
+      if (duringRun && run == 1) Unload<Form15>();
+    };
+    f->Command8->click();  // the first run is made inside the click
+    if (!duringRun) Unload<Form15>();
+    f = nullptr;
+    for (int n = 0; n < 20; ++n) QCoreApplication::processEvents();
+    test::DropUnloadedWindows();
+    EXPECT_EQ(test::FakeForm2::Runs().size(), 1u);
+    EXPECT_EQ(S.PlanNumber, 0);
+    EXPECT_EQ(sounds, std::vector<std::string>{dir / "Arhiv/Zvuk_end1.wav"});
+    EXPECT_FALSE(IsLoaded<Form15>());
+    EXPECT_EQ(S.FactorCount, 2);
+    EXPECT_EQ(S.RunCount, 11);
+  }
+}
+
+TEST_F(OptimisationWindow, AModellingWindowOpenedAgainGetsThePresetsOfTheSeries) {
+  Levels();
+  Type(f->Text6, "2");
+  test::FakeForm2::DuringRun() = [](int run) {
+    if (run == 1) Forms::Unload("Form2");
+  };
+  RunSeries();
+  const auto& runs = test::FakeForm2::Runs();
+  ASSERT_EQ(runs.size(), 2u);
+  const test::Form2Run& r = runs[1];
+  EXPECT_EQ(r.run, 2);
+  EXPECT_TRUE(r.model);
+  EXPECT_EQ(std::make_tuple(r.animation, r.track, r.writeSeries, r.refresh, r.finiteGravity, r.endAtYear,
+                            r.sunAtOrigin, r.energy, r.coordinates),
+            std::make_tuple(0, 1, 1, 1, 1, 1, 1, 0, 0));
+  EXPECT_EQ(r.text8, "2");
+  EXPECT_EQ(r.planNumber, 1);
+}
+
+TEST_F(OptimisationWindow, CriterionAfterASeriesReadsThePlanOfTheWindowsNumber) {
+  Levels();
+  Type(f->Text4, "2");
+  Type(f->Text6, "1");
+  RunSeries();
+  ASSERT_EQ(S.PlanNumber, 0);
+  ShiftFile(1, 25, [](int u, int j) { return 1.0 + 0.01 * u + j; }, 2);
+  ObservedFile("Qel");
+  f->Command4->click();
+  S.ShiftWeight[1][1] = 1;
+  test::MessageLog log;
+  f->Command10->click();
+  EXPECT_EQ(log.count(), 0u);
+  // Abs(dY) of Mercury's perihelion: |(D - O) / O| W / 100 with O = 1.25.
+  for (int u : {1, 25}) {
+    const double d = std::trunc(1e6 * (2.0 + 0.01 * u)) / 1e6;  // as the file holds it
+    EXPECT_NEAR(S.Yexp[u], std::fabs((d - 1.25) / 1.25) / 100, 1e-15) << u;
+  }
+}
+
+TEST_F(OptimisationWindow, SixDecimalValuesComeBackAsTheyWereWritten) {
+  std::filesystem::create_directories(dir / "Plan1");
+  for (QLineEdit* box : {f->Text11[6], f->Text15[6]}) Type(box, "1047,35");
+  for (QLineEdit* box : {f->Text11[7], f->Text15[7]}) Type(box, "408523,7");
+  Type(f->Text12[6], "0,7");
+  f->Command12->click();
+  const std::string written = dir.Read("Plan1/OrvenaPlan1.dat");
+  const auto lines = test::TextLines(written);
+  ASSERT_EQ(lines.size(), 20u);
+  EXPECT_EQ(lines[7], "1047350000 700000 0 1047350000");
+  EXPECT_EQ(lines[8], "408523700000 1000000 0 408523700000");
+  // Loads, "7- X0 = Xopt" and saves leave every value as it was, in both windows.
+  for (int round = 1; round <= 3; ++round) {
+    f->Command14->click();
+    EXPECT_EQ(Text(f->Text11[6]), "1047,35");
+    EXPECT_EQ(Text(f->Text15[7]), "408523,7");
+    f->Command9->click();
+    f->Command12->click();
+    EXPECT_EQ(dir.Read("Plan1/OrvenaPlan1.dat"), written) << round;
+  }
+  Form19& weights = Form<Form19>();
+  weights.Command4->click();
+  weights.Command5->click();
+  const auto again = test::TextLines(dir.Read("Plan1/OrvenaPlan1.dat"));
+  ASSERT_EQ(again.size(), 20u);
+  for (int line = 2; line <= 8; ++line) EXPECT_EQ(again[line], lines[line]) << line;
 }
 
 TEST_F(OptimisationWindow, SeriesNeedsEveryZeroLevel) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
+#include <vector>
 #include <sstream>
 
 #include "core/startup.h"
@@ -92,31 +95,107 @@ TEST_F(PlanBuilder, PlanSizesOfTheKindsAndTheGivenCentreRuns) {
   EXPECT_DOUBLE_EQ(S.StarArm, 1);  // Box composite
 }
 
+// Central composite plans as the textbooks build them: the 2^k runs of the full factorial at
+// the levels +-1, two star runs at +-alpha on each axis and N0 runs at the centre; the star
+// arm is 2^(k/4) for a rotatable plan and sqrt((sqrt(N 2^k) - 2^k) / 2) for an orthogonal one,
+// whose square columns, centred by the mean square (2^k + 2 alpha^2) / N, are then orthogonal
+// to each other and to the constant.
+TEST_F(PlanBuilder, CentralCompositePlansHaveTheTextbookLevelsAndStarArm) {
+  struct Case {
+    QRadioButton* kind;
+    int k, n0;
+    bool orthogonal;
+  };
+  const Case cases[] = {{f->Option12, 3, 1, true}, {f->Option12, 5, 1, true}, {f->Option13, 4, 2, false},
+                        {f->Option13, 2, 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.orthogonal ? "orthogonal, k = " : "rotatable, k = ") + std::to_string(c.k));
+    SetValue(c.kind, true);
+    for (int i = 1; i <= 6; ++i) SetValue(f->Check3[i], i <= c.k ? 1 : 0);
+    f->Command14->click();
+    const int k = c.k, cube = 1 << k, n = cube + 2 * k + c.n0, pairs = k * (k - 1) / 2;
+    const double alpha = c.orthogonal ? std::sqrt((std::sqrt(double(n) * cube) - cube) / 2) : std::pow(cube, 0.25);
+    const double meanSquare = c.orthogonal ? (cube + 2 * alpha * alpha) / n : 0;
+    ASSERT_EQ(S.RunCount, n);
+    EXPECT_NEAR(S.StarArm, alpha, 1e-12);
+
+    std::set<std::vector<int>> corners;
+    std::map<std::pair<int, int>, int> stars;  // (axis, sign) -> runs
+    int centre = 0;
+    for (int u = 1; u <= n; ++u) {
+      std::vector<double> x(k + 1);
+      for (int j = 1; j <= k; ++j) x[j] = S.DesignMatrix[j][u];
+      std::vector<int> signs, nonzero;
+      for (int j = 1; j <= k; ++j) {
+        if (std::fabs(x[j]) == 1) signs.push_back(x[j] > 0 ? 1 : -1);
+        if (x[j] != 0) nonzero.push_back(j);
+      }
+      if (static_cast<int>(signs.size()) == k) {
+        corners.insert(signs);
+      } else if (nonzero.size() == 1 && std::fabs(std::fabs(x[nonzero[0]]) - alpha) < 1e-12) {
+        ++stars[{nonzero[0], x[nonzero[0]] > 0 ? 1 : -1}];
+      } else {
+        EXPECT_TRUE(nonzero.empty()) << "run " << u << " is neither corner, star nor centre";
+        ++centre;
+      }
+      // Pair products and (centred) squares follow the linear columns.
+      int m = k;
+      for (int a = 1; a <= k; ++a)
+        for (int b = a + 1; b <= k; ++b) EXPECT_NEAR(S.DesignMatrix[++m][u], x[a] * x[b], 1e-12);
+      for (int j = 1; j <= k; ++j) EXPECT_NEAR(S.DesignMatrix[k + pairs + j][u], x[j] * x[j] - meanSquare, 1e-12);
+    }
+    EXPECT_EQ(static_cast<int>(corners.size()), cube);
+    EXPECT_EQ(stars.size(), 2u * k);
+    for (const auto& [axis, count] : stars) EXPECT_EQ(count, 1);
+    EXPECT_EQ(centre, c.n0);
+
+    auto sum = [&](auto term) {
+      double s = 0;
+      for (int u = 1; u <= n; ++u) s += term(u);
+      return s;
+    };
+    auto x = [](int j, int u) { return S.DesignMatrix[j][u]; };
+    if (c.orthogonal) {
+      for (int i = 1; i <= k; ++i) {
+        const int si = k + pairs + i;
+        EXPECT_NEAR(sum([&](int u) { return x(si, u); }), 0, 1e-9);
+        for (int j = i + 1; j <= k; ++j)
+          EXPECT_NEAR(sum([&](int u) { return x(si, u) * x(k + pairs + j, u); }), 0, 1e-9);
+      }
+    } else {
+      // Rotatability: the fourth moment of one factor is three times the mixed one.
+      EXPECT_NEAR(sum([&](int u) { return std::pow(x(1, u), 4); }),
+                  3 * sum([&](int u) { return x(1, u) * x(1, u) * x(2, u) * x(2, u); }), 1e-9);
+    }
+  }
+}
+
 TEST_F(PlanBuilder, RefusesFactorsOutOfOrderTooFewOrTooManyCentreRuns) {
-  test::MessageLog log;
-  Tick({1, 2, 4});
-  f->Command14->click();
-  EXPECT_TRUE(log.Only("Факторы должны быть отмечены по порядку", "Orvena7m"));
-  EXPECT_EQ(S.PicHeight, 38);
-
-  log.clear();
-  Tick({1});
-  f->Command14->click();
-  EXPECT_TRUE(log.Only("К-во факторов должно быть от 2 до 6", "Orvena7m"));
-  EXPECT_EQ(Text(f->Text8), "1");
-
-  log.clear();
-  Tick({1, 2, 3});
-  SetValue(f->Check1, 1);
-  Type(f->Text5, "11");
-  f->Command14->click();
-  EXPECT_TRUE(log.Only("Ошибка при составление плана", "Orvena7m"));
-
-  log.clear();
-  SetValue(f->Check1, 0);
-  Type(f->Text5, "x");
-  f->Command14->click();
-  EXPECT_TRUE(log.Only("Ошибка при составление плана", "Orvena7m"));
+  f->Command14->click();  // the rotatable plan of four factors: 26 runs on a picture 42 cm high
+  struct Case {
+    std::initializer_list<int> rows;
+    bool given;
+    const char *n0, *message;
+  };
+  const Case cases[] = {{{1, 2, 4}, false, "0", "Факторы должны быть отмечены по порядку"},
+                        {{1}, false, "0", "К-во факторов должно быть от 2 до 6"},
+                        {{1, 2, 3}, true, "11", "Ошибка при составление плана"},
+                        {{1, 2, 3}, true, "-3", "Ошибка при составление плана"},
+                        {{1, 2, 3}, false, "x", "Ошибка при составление плана"}};
+  for (const Case& c : cases) {
+    test::MessageLog log;
+    Tick(c.rows);
+    SetValue(f->Check1, c.given ? 1 : 0);
+    Type(f->Text5, c.n0);
+    f->Command14->click();
+    EXPECT_TRUE(log.Only(c.message, "Orvena7m")) << c.n0;
+    // A refused plan leaves the current one and its picture as they were.
+    EXPECT_EQ(S.FactorCount, 4) << c.n0;
+    EXPECT_EQ(S.RunCount, 26) << c.n0;
+    EXPECT_EQ(S.N0, 2) << c.n0;
+    EXPECT_EQ(S.PicHeight, 42) << c.n0;
+  }
+  EXPECT_EQ(Text(f->Text8), "3");
 }
 
 TEST_F(PlanBuilder, StandardTestRegressionAndOptimumOfTheQuadratic) {

@@ -103,15 +103,29 @@ TEST_F(WeightsWindow, ShiftFileFailures) {
   // More experiments than a plan can have: the first 91 are read, then the message.
   log.clear();
   ShiftFile(1, 1, 95, 95);
+  const std::string tooLong = dir.Read("Plan1/Orvena1Ras.dat");
   f.Command1->click();
   EXPECT_TRUE(log.Only("Ошибка при чтении данных из файла \\Plan1\\Orvena1Ras.dat", "Orvena7"));
   EXPECT_DOUBLE_EQ(S.DRas[1][1][91], 91.100003);
   EXPECT_EQ(Text(f.Text10), "95");
+  // A file not read to its end is not shown: saving it is refused and it stays as it is.
+  log.clear();
+  f.Command2->click();
+  EXPECT_TRUE(log.Only("Задайте правильно данные", "Orvena7"));
+  EXPECT_EQ(dir.Read("Plan1/Orvena1Ras.dat"), tooLong);
 
+  // Nor does a file shown before stay shown after a show that failed.
+  ShiftFile(1, 1, 20, 20);
+  f.Command1->click();
   log.clear();
   ShiftFile(1, 1, 20, 19);
+  const std::string cutShort = dir.Read("Plan1/Orvena1Ras.dat");
   f.Command1->click();
   EXPECT_TRUE(log.Only("Ошибка при чтении данных из файла \\Plan1\\Orvena1Ras.dat", "Orvena7"));
+  log.clear();
+  f.Command2->click();
+  EXPECT_TRUE(log.Only("Задайте правильно данные", "Orvena7"));
+  EXPECT_EQ(dir.Read("Plan1/Orvena1Ras.dat"), cutShort);
 
   log.clear();
   ShiftFile(1, 1, 20, 20);
@@ -155,6 +169,31 @@ TEST_F(WeightsWindow, WeightsGoThroughThePlanFile) {
   f.Command5->click();
   EXPECT_TRUE(log.Only("Задайте правильно данные", "Orvena7"));
   EXPECT_EQ(S.ShiftWeight[1][6], 2);
+}
+
+TEST_F(WeightsWindow, SavedWeightsKeepTheFactorRowsOfThePlanFile) {
+  std::ostringstream plan;
+  plan << "Уровни варьирования плана № 1\r\nRoto - для  2  факторов \r\n";
+  const char* rows[7] = {"6000000 500000 -1000000 5500000", "2000000 500000 0 2000000", "0 1000000 0 0",
+                         "1000000 250000 0 1000000",       "0 0 0 0",                  "1047350000 10000000 0 1047350000",
+                         "408523700000 100000000 0 408523700000"};
+  for (const char* row : rows) plan << row << "\r\n";
+  plan << "весовые коэффициенты смещений параметров орбит планет\r\n";
+  for (int p = 1; p <= 10; ++p) plan << "1 1 1 1 1 1\r\n";
+  dir.Write("Plan1/OrvenaPlan1.dat", plan.str());
+  Form19& f = Open();
+  f.Command4->click();
+
+  // The plan builder's test experiments put their own levels into the shared factor arrays.
+  ControlOf<QPushButton>("Form18", "Command14")->click();
+  ControlOf<QPushButton>("Form18", "Command4")->click();
+  ASSERT_EQ(S.ZeroLevel[1], 0);
+  Type(f.Weight[1][2], "2");
+  f.Command5->click();
+  const auto lines = test::TextLines(dir.Read("Plan1/OrvenaPlan1.dat"));
+  ASSERT_EQ(lines.size(), 20u);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(lines[2 + i], rows[i]) << i + 1;
+  EXPECT_EQ(lines[11], "2 1 1 1 1 1");
 }
 
 }  // namespace

@@ -23,6 +23,11 @@ std::function<void(int)>& FakeForm2::DuringRun() {
   return during;
 }
 
+std::function<bool(int)>& FakeForm2::RefuseRun() {
+  static std::function<bool(int)> refuse;
+  return refuse;
+}
+
 FakeForm2::FakeForm2() : VbForm(kName, "Form2") {
   NewOption(this, "Option3", "модель", false);
   NewOption(this, "Option4", "имитатор", true);
@@ -32,6 +37,7 @@ FakeForm2::FakeForm2() : VbForm(kName, "Form2") {
   NewTextBox(this, "Text35", "1");
   QLineEdit* trigger = NewTextBox(this, "Text53", "Text53");
   OnChange(trigger, [this] {
+    if (RefuseRun() && RefuseRun()(S.CurrentRun)) return;
     auto check = [this](const char* name) { return Value(findChild<QCheckBox*>(name)); };
     Form2Run r;
     r.run = S.CurrentRun;

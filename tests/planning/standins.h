@@ -33,6 +33,9 @@ class FakeForm2 : public VbForm {
   static std::function<bool(int run)>& StopDuring();
   // Called in the middle of every run (a user pressing buttons while the model runs).
   static std::function<void(int run)>& DuringRun();
+  // When it answers true for a run, the start of that run is refused with a message of the
+  // modelling window's own: nothing runs, nothing is reported, the plan number is left alone.
+  static std::function<bool(int run)>& RefuseRun();
 };
 
 class FakeForm10 : public VbForm {

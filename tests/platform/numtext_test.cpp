@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/errors.h"
 #include "platform/numtext.h"
 
@@ -15,6 +17,31 @@ TEST(NumText, TruncationAndIntegerDivision) {
   EXPECT_EQ(IDiv(7, 2), 3);
   EXPECT_EQ(IDiv(7.5, 2), 4);  // operands are rounded first: 8 \ 2
   EXPECT_THROW(IDiv(1, 0.4), VbError);
+}
+
+TEST(NumText, SixDecimalTruncation) {
+  struct Case {
+    double x, whole;  // whole = 10^6 x truncated toward zero
+  } cases[] = {{1047.35, 1047350000},   {0.1234567, 123456},     {-0.1234567, -123456}, {0.9999999, 999999},
+               {1047.3499999, 1047349999}, {0.7 + 0.1, 800000}, {-0.7 - 0.1, -800000}, {2.5e-7, 0},
+               {408523.7, 408523700000}, {0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Fix6Scaled(c.x), c.whole) << c.x;
+    EXPECT_EQ(Fix6(c.x), c.whole / 1e6) << c.x;
+  }
+  // Every six-decimal value, as a file's whole number divided by 10^6 or as a typed text,
+  // truncates to itself: loads and saves leave it as it is.
+  for (double scale = 1; scale < 1e15; scale *= 7.3)
+    for (long long n : {1LL, 3LL, 7LL, 35LL, 999999LL, 1000001LL}) {
+      const double whole = std::trunc(n * scale);
+      const double x = whole / 1e6;
+      ASSERT_EQ(Fix6Scaled(x), whole) << whole;
+      ASSERT_EQ(Fix6Scaled(-x), -whole) << whole;
+      ASSERT_EQ(Fix6(Fix6(x)), Fix6(x)) << whole;
+    }
+  EXPECT_EQ(Fix6Scaled(CDbl("1047,35")), 1047350000);
+  EXPECT_TRUE(std::isinf(Fix6(HUGE_VAL)));
+  EXPECT_TRUE(std::isnan(Fix6(NAN)));
 }
 
 TEST(NumText, RoundingConversionsHalfToEven) {

@@ -426,7 +426,7 @@ TEST_F(ResultFileText, NabPlanOfATestSeries) {
       "   ",
       "4 0",
       "5 110000",
-      "6 854999"};
+      "6 855000"};  // the sum of six-decimal terms lands a last bit below 0.855
   EXPECT_EQ(l, expected);
 }
 

@@ -1,0 +1,120 @@
+// Test series of the optimisation window run on the real modelling window: the results file
+// of a series that goes on in parts, and a modelling window closed between two experiments.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "core/state.h"
+#include "initdata/Form1.h"
+#include "planning/Form15.h"
+#include "platform/datatext.h"
+#include "platform/events.h"
+#include "platform/gui/controls.h"
+#include "platform/numtext.h"
+#include "support/test_support.h"
+#include "window_support.h"
+
+namespace orv {
+namespace {
+
+class TestSeriesOnTheModel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetState();
+    clock = SetClockSeam({nullptr, nullptr, nullptr, [](int) {}});
+    Form<Form1>();
+    ControlOf<QPushButton>("Form1", "Command1")->click();  // "К моделированию"
+    f = &Form<Form15>();
+    SetValue(f->Option5, true);  // "теста"
+    const char* zero[] = {"", "1", "2", "3", "1", "0", "1047,35", "408523,7"};
+    const char* interval[] = {"", "0,5", "0,5", "0,5", "0,25", "0", "10", "100"};
+    for (int i = 1; i <= 7; ++i) {
+      SetText(f->Text11[i], zero[i]);
+      SetText(f->Text12[i], interval[i]);
+    }
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    test::DropUnloadedWindows();
+    SetClockSeam(clock);
+  }
+  void Finish() {
+    for (int n = 0; n < 100 && f->SeriesRunning(); ++n) QCoreApplication::processEvents();
+    ASSERT_FALSE(f->SeriesRunning());
+  }
+  // The experiment numbers of the records of the results file, after its header.
+  std::vector<int> Records() {
+    DataTextReader in(dir / ("Dat/NabPlan" + std::to_string(S.FactorCount) + ".txt"));
+    EXPECT_NE(in.LineInput().find("по тесту для  4 факторного"), std::string::npos);
+    EXPECT_EQ(in.InputNumber(), S.FactorCount);
+    EXPECT_EQ(in.InputNumber(), S.RunCount);
+    in.InputNumber();
+    for (int j = 1; j <= S.FactorCount; ++j) in.LineInput();
+    in.LineInput();
+    std::vector<int> runs;
+    while (!in.Eof()) {
+      runs.push_back(static_cast<int>(in.InputNumber()));
+      in.InputNumber();
+    }
+    return runs;
+  }
+
+  test::TempProgramFolder dir;
+  ClockSeam clock;
+  Form15* f = nullptr;
+};
+
+TEST_F(TestSeriesOnTheModel, ASeriesGoneOnFromALaterExperimentKeepsTheRecordsBefore) {
+  SetText(f->Text5, "1");
+  SetText(f->Text6, "2");
+  f->Command8->click();
+  Finish();
+  EXPECT_EQ(Text(f->Text5), "3");
+  SetText(f->Text6, "4");
+  f->Command8->click();
+  Finish();
+  EXPECT_EQ(Records(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(S.PlanNumber, 0);
+
+  // Started again from the first experiment, the series begins its file anew.
+  SetText(f->Text5, "1");
+  SetText(f->Text6, "1");
+  f->Command8->click();
+  Finish();
+  EXPECT_EQ(Records(), std::vector<int>{1});
+}
+
+TEST_F(TestSeriesOnTheModel, AStoppedSeriesGoesOnWhereItStopped) {
+  SetText(f->Text5, "1");
+  SetText(f->Text6, "3");
+  f->Command8->click();  // the first experiment runs inside the click, the next one is queued
+  ControlOf<QPushButton>("Form2", "Command4")->click();  // "Остановить" before it starts
+  Finish();
+  EXPECT_EQ(Records(), std::vector<int>{1});
+  EXPECT_EQ(Text(f->Text5), "2");
+  EXPECT_EQ(S.PlanNumber, 0);
+  f->Command8->click();
+  Finish();
+  EXPECT_EQ(Records(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(TestSeriesOnTheModel, AModellingWindowClosedBetweenTwoExperimentsComesBackAsTheSeriesSetIt) {
+  SetText(f->Text5, "1");
+  SetText(f->Text6, "3");
+  f->Command8->click();  // the first experiment runs inside the click, the next one is queued
+  ASSERT_TRUE(f->SeriesRunning());
+  Forms::Unload("Form2");
+  test::DropUnloadedWindows();
+  Finish();
+  EXPECT_EQ(Records(), (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(Value(ControlOf<QRadioButton>("Form2", "Option3")));
+  for (const char* box : {"Check4", "Check13", "Check14", "Check17", "Check20", "Check22"})
+    EXPECT_EQ(Value(ControlOf<QCheckBox>("Form2", box)), 1) << box;
+  for (const char* box : {"Check2", "Check3", "Check12"})
+    EXPECT_EQ(Value(ControlOf<QCheckBox>("Form2", box)), 0) << box;
+  EXPECT_EQ(S.kodDX, 2);
+  EXPECT_EQ(S.PlanNumber, 0);
+}
+
+}  // namespace
+}  // namespace orv
