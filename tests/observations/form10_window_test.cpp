@@ -107,14 +107,14 @@ TEST_F(Form10Window, AcceptedSettingsSaveTheStartAndRereadThePlan) {
   EXPECT_EQ(S.CalendarModeSaved, 0);
   EXPECT_EQ(Plan()->factorTableReads, 1);
 
-  // A day box that is no date: "DMY->JD" reports it, and the settings go on with the date before.
+  // A day box that is no date: "DMY->JD" reports it, and the settings stop there.
   Type(f->Text2, "x");
   MessageLog log;
   f->ReadProcessingSettings();
   EXPECT_TRUE(log.Only("Введите правильно дату", "Orvena7"));
-  EXPECT_EQ(S.StopFlag, 0);
+  EXPECT_EQ(S.StopFlag, 1);
   EXPECT_EQ(S.JDepoch, 2422723.75);
-  EXPECT_EQ(Plan()->factorTableReads, 2);
+  EXPECT_EQ(Plan()->factorTableReads, 1);
 
   // The plan window closed by its title bar is loaded again, hidden, to be told.
   Plan()->close();
