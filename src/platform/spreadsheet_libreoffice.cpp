@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -202,6 +203,7 @@ finally:
 
 using Clock = std::chrono::steady_clock;
 
+
 bool Exited(pid_t pid, int& status) { return waitpid(pid, &status, WNOHANG) == pid; }
 
 // A number as the bridge prints it, whatever the program's locale.
@@ -303,11 +305,13 @@ class OfficeBridge {
   void Spawn() {
     std::string base = "/tmp";
     if (const char* t = std::getenv("TMPDIR"); t && *t) base = t;
-    std::string templ = base + "/orvena-office-XXXXXX";
+    RemoveProfilesOfEndedPrograms(base);
+    std::string templ = base + "/orvena-office-" + std::to_string(getpid()) + "-XXXXXX";
     if (!mkdtemp(templ.data())) Raise(kErrNoApplication, "spreadsheet application: no profile folder");
     profile_ = templ;
     // The bridge needs the system's Python, where the LibreOffice module lives.
-    const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    const bool system = access("/usr/bin/python3", X_OK) == 0;
+    const char* python = system ? "/usr/bin/python3" : "python3";
     const char* argv[] = {python, "-c", kBridge, profile_.c_str(), nullptr};
     int toChild[2], fromChild[2];
     if (pipe2(toChild, O_CLOEXEC) != 0) Abandon("no pipe");
@@ -324,7 +328,11 @@ class OfficeBridge {
       if (getppid() != parent) _exit(127);
       dup2(toChild[0], 0);
       dup2(fromChild[1], 1);
-      execvp(python, const_cast<char* const*>(argv));
+      close_range(3, ~0U, 0);  // none of the program's files goes with it
+      if (system)
+        execv(python, const_cast<char* const*>(argv));
+      else
+        execvp(python, const_cast<char* const*>(argv));
       _exit(127);
     }
     close(toChild[0]);
@@ -338,6 +346,21 @@ class OfficeBridge {
     in_ = toChild[1];
     out_ = fromChild[0];
     signal(SIGPIPE, SIG_IGN);
+  }
+
+  // A program killed outright leaves its office's profile behind; the next start removes it.
+  static void RemoveProfilesOfEndedPrograms(const std::string& base) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+      const std::string name = entry.path().filename().string();
+      const std::string prefix = "orvena-office-";
+      if (name.rfind(prefix, 0) != 0) continue;
+      const long owner = std::atol(name.c_str() + prefix.size());
+      if (owner > 0 && !ProcessRuns(static_cast<pid_t>(owner))) {
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
+      }
+    }
   }
 
   [[noreturn]] void Abandon(const std::string& why) {
@@ -435,6 +458,14 @@ class OfficeWorkbook : public SpreadsheetWorkbook {
 };
 
 }  // namespace
+
+bool ProcessRuns(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const size_t paren = line.rfind(')');
+  return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z' && line[paren + 2] != 'X';
+}
 
 bool IsWorkbookFilter(const std::string& filter) {
   static const std::set<std::string> kExact = {"calc8",

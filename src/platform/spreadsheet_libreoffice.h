@@ -42,6 +42,9 @@ class LibreOfficeEngine : public SpreadsheetEngine {
   std::shared_ptr<OfficeBridge> bridge_;
 };
 
+// Whether a process runs: one that has ended but is not reaped yet does not.
+bool ProcessRuns(pid_t pid);
+
 // Whether LibreOffice's import filter names a spreadsheet workbook (Excel binary or XML,
 // OpenDocument), not a text, web page or other file that Calc merely imports as one sheet.
 bool IsWorkbookFilter(const std::string& filter);

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 
 #include "platform/errors.h"
@@ -37,20 +36,11 @@ double DayCount(double year, double month, double day, double hours) {
   return year * 372 + (month - 1) * 31 + day + hours / 24 + 0.5;
 }
 
-// Whether a process runs (an ended one that its parent has not reaped yet does not).
-bool Runs(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  const size_t paren = line.rfind(')');
-  return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z' && line[paren + 2] != 'X';
-}
-
 bool EndsWithin(pid_t pid, std::chrono::seconds limit) {
   const auto until = std::chrono::steady_clock::now() + limit;
-  while (Runs(pid) && std::chrono::steady_clock::now() < until)
+  while (ProcessRuns(pid) && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return !Runs(pid);
+  return !ProcessRuns(pid);
 }
 
 int ErrorOf(const std::function<void()>& f) {
@@ -77,7 +67,7 @@ TEST(SpreadsheetOffice, EvaluatesAWorkbookWithoutChangingItAndLeavesNoOfficeBehi
     auto book = engine.Open(xls);
     office = engine.OfficePid();
     ASSERT_GT(office, 0);
-    EXPECT_TRUE(Runs(office));
+    EXPECT_TRUE(ProcessRuns(office));
     EXPECT_EQ(book->SheetCount(), 2);
     EXPECT_EQ(book->GetNumber(1, "E1"), DayCount(1600, 1, 1, 0));
     struct Date {
@@ -121,7 +111,7 @@ TEST(SpreadsheetOffice, EvaluatesAWorkbookWithoutChangingItAndLeavesNoOfficeBehi
   kill(bridge, SIGSTOP);
   EXPECT_EQ(ErrorOf([&] { book->GetNumber(1, "E1"); }), kErrNoApplication);
   EXPECT_EQ(engine.BridgePid(), 0);
-  EXPECT_FALSE(Runs(bridge));
+  EXPECT_FALSE(ProcessRuns(bridge));
   EXPECT_TRUE(EndsWithin(office, std::chrono::seconds(10)));
   EXPECT_EQ(ErrorOf([&] { book->GetNumber(1, "E1"); }), kErrInvalidCall);  // the workbook went with it
   book->Close();
