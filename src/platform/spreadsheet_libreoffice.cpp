@@ -203,7 +203,6 @@ finally:
 
 using Clock = std::chrono::steady_clock;
 
-
 bool Exited(pid_t pid, int& status) { return waitpid(pid, &status, WNOHANG) == pid; }
 
 // A number as the bridge prints it, whatever the program's locale.
