@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the program and its tests need, skipping those present.
-# With --office also the spreadsheet application that evaluates the ancient-table workbooks
-# (the program needs it at run time; the tests use a stand-in).
+# With --office also the spreadsheet application that evaluates the ancient-table workbooks:
+# the program needs it at run time, and one test drives it for real.
 set -euo pipefail
 pkgs=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
       qt6-multimedia-dev libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev ccache

@@ -47,8 +47,8 @@ ORV_REGISTER_FORM(Form16);
 Form16::Form16() : VbForm(kName, "Неравномерность вращения Земли (ET-UT)    Orvena7m - форма 16") { BuildControls(); }
 
 Form16::~Form16() {
-  // A workbook still open when the window goes (the program's exit) is saved like at closing.
-  SaveAndCloseTable();
+  // A workbook still open when the window goes (the program's exit) is closed like at closing.
+  CloseTable();
 }
 
 void Form16::BuildControls() {
@@ -287,20 +287,17 @@ void Form16::Command18_Click() {
   SetText(Text2, CStr(S.Day0));
 }
 
-void Form16::SaveAndCloseTable() {
+void Form16::CloseTable() {
   if (!TableBook) return;
-  // A workbook that cannot be saved is let go all the same; closing must not fail.
-  try {
-    TableBook->SaveAndClose();
-  } catch (const std::exception&) {
-  }
+  // Never stored: the dates written were the inputs of one evaluation.
+  TableBook->Close();
   TableBook.reset();
 }
 
 void Form16::Command14_Click() {
   if (S.FileState == kFileOpen) CloseFile(S.De405FileNo);
   S.FileState = 0;
-  SaveAndCloseTable();
+  CloseTable();
   Forms::Unload(kName);
   Forms::Unload("Form17");
   Forms::Unload("Form21");
@@ -569,7 +566,7 @@ void Form16::Option4_Click(int index) {
   }
   // Only an open workbook is closed: after a failed open the name is set but nothing is open.
   if (same && TableBook) return;
-  SaveAndCloseTable();
+  CloseTable();
   if (!t) return;
 
   const DataPath path{"Tab", S.SourceName + ".xls"};

@@ -94,7 +94,7 @@ class Form16 : public VbForm, private EclipseView {
   void TableStage();
   void EtUtRecalcTrigger();
   void SelectFromForm17(const char* option);
-  void SaveAndCloseTable();
+  void CloseTable();
   void SetCalendarFromOptions();
 
   // EclipseView

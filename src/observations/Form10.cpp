@@ -361,7 +361,8 @@ void Form10::Form_Activate() { S.DrawScale = HScroll2->value() * 100000.0 * 1000
 
 // ---- Date conversion --------------------------------------------------------------------
 
-void Form10::Command2_Click() {
+bool Form10::Command2_Click() {
+  bool converted = false;
   Trap("Введите правильно дату", "Orvena7", [&] {
     const DateBoxes dmy{Text2, Text3, Text4};
     ReadDateBoxes(dmy, S.CurDay, S.CurMonth, S.CurYear);
@@ -373,7 +374,9 @@ void Form10::Command2_Click() {
     ShowNormalizedDate(dmy, S.CurDay, S.CurMonth, S.CurYear);
     S.JD = DmyToJd(S.CalDay, S.CalMonth, S.CalYear);
     SetText(Text5, CStr(Fix(10000 * S.JD) / 10000));
+    converted = S.JD != 0;  // 0: DmyToJd has told the user
   });
+  return converted;
 }
 
 void Form10::Command3_Click() {
@@ -431,7 +434,15 @@ void Form10::ReadProcessingSettings() {
     S.ObsL = CDbl(Text(Text24));
     S.ObsB = CDbl(Text(Text25));
     S.X[15] = S.Y[15] = S.Z[15] = 0;
-    Command2_Click();
+    CheckTableStep();
+  });
+  // A date the boxes do not hold stops here, after its own message: the run would start from
+  // whatever date came before.
+  if (read.ok() && !Command2_Click()) {
+    S.StopFlag = 1;
+    return;
+  }
+  read.Run(kEnterData, [&] {
     S.CalendarModeSaved = S.CalendarMode;
     S.HoursSaved = S.Hour0;
     S.JDepoch = S.JD;

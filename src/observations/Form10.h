@@ -40,7 +40,7 @@ class Form10 : public VbForm, private ApparentPlaceView {
   void Command13_Click();
 
   // Date conversion
-  void Command2_Click();
+  bool Command2_Click();  // whether the boxes held a date
   void Command3_Click();
 
   // Observatory and table choice
@@ -52,7 +52,8 @@ class Form10 : public VbForm, private ApparentPlaceView {
   void Command4_Click();
   void Command5_Click();
   void Command6_Click();
-  void ProcessObservations();
+  // The processing loop; false when it failed (after its message) or was refused.
+  bool ProcessObservations();
 
   // Statistics
   void Command15_Click();
@@ -136,11 +137,15 @@ class Form10 : public VbForm, private ApparentPlaceView {
   // The processing loop; `alive` guards the window, which a yield may close.
   void RunLoop();
   bool StillOpen() const;
-  void RunStart();
+  bool RunStart();
+  // Whether the good copy at goodPath would be written over the observatory file being read;
+  // if so, says so.
+  bool GoodCopyOverwritesInput(const std::string& goodPath) const;
   ObsCriterion Criterion() const;
   ApparentPlaceOptions PlaceOptions() const;
   std::string ReportNumber() const;
   void ReadLoopSettings();
+  void CheckTableStep() const;
   void ShowDateText(int32_t year, int32_t month, double day);
   void PlotPoint(double x, double y, const QColor& c);
   void PrintAt(PictureBox* p, double x, double y, const std::string& text);

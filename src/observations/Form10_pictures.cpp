@@ -105,7 +105,7 @@ void Form10::DrawSightLinePicture1() {
 }
 
 void Form10::DrawHorizonView() {
-  const bool visible = HorizonVisibility(Value(Check25) == 1);
+  const bool visible = HorizonVisibility(Value(Check25) == 1, Value(Check23) == 1);
   SetText(Text54, CStr(Fix(1000 * S.Apl) / 1000));
   SetText(Text55, CStr(Fix(1000 * S.Hpl) / 1000));
   if (!visible || Value(Check4) || !Value(Option3)) return;

@@ -82,14 +82,23 @@ void Form10::Command7_Click() {
       SetText(Text26, CStr(u));
       S.StopFlag = 0;
       S.EndOfDataFlag = 0;
+      // An experiment that keeps no point must not leave the last one's criterion.
+      S.Yexp[u] = 0;
       ResetRunSums();
       S.JD = S.JDepoch - S.CurrentStep;
       w.JDint = CLng(Fix(S.JD));
       w.JDfrac = S.JD - w.JDint;
     });
     if (!ok) return;
-    ProcessObservations();
+    const bool ran = ProcessObservations();
     if (!self || !self->StillOpen()) return;
+    // A failed experiment, or one without a criterion, ends the series: the regression must
+    // not take it.
+    if (!ran) return;
+    if (S.PointCount == 0 && S.StopFlag != 1) {
+      MsgBox("В эксперименте № " + CStr(u) + " нет ни одной точки", vbOKOnly, kTitle70);
+      return;
+    }
     PrintAt(Picture4, 8.5, RowY(u), PrintNumber(Six(S.Yexp[u])));
     if (S.StopFlag == 1) return;
     if (!Value(Option1)) {

@@ -2,6 +2,7 @@
 // loop over the dates of a table or the records of an observatory file, and the statistics
 // report.
 #include <cmath>
+#include <filesystem>
 
 #include "core/calendar.h"
 #include "core/rotations.h"
@@ -72,11 +73,30 @@ void Form10::Command1_Click() {
   }
   ReadProcessingSettings();
   if (S.StopFlag == 1) return;
-  if (Trap("Введите правильно данные", kTitle70, [&] { RunStart(); })) ProcessObservations();
+  bool start = false;
+  if (Trap("Введите правильно данные", kTitle70, [&] { start = RunStart(); }) && start) ProcessObservations();
 }
 
-void Form10::RunStart() {
+bool Form10::GoodCopyOverwritesInput(const std::string& goodPath) const {
+  if (!Value(Check22) || Value(Option1) || goodPath.empty() || S.FilePath.empty()) return false;
+  std::error_code ec;
+  namespace fs = std::filesystem;
+  const bool same = fs::exists(goodPath, ec) && fs::exists(S.FilePath, ec)
+                        ? fs::equivalent(goodPath, S.FilePath, ec)
+                        : fs::weakly_canonical(goodPath, ec) == fs::weakly_canonical(S.FilePath, ec);
+  if (!same) return false;
+  // Its header would replace the observations being read, and the rejected ones be lost.
+  MsgBox("Файл Good совпадает с читаемым файлом Obs\n" + S.FilePath, vbOKOnly, kTitle70);
+  return true;
+}
+
+bool Form10::RunStart() {
   ObsWindowState& w = ObsWin();
+  std::string goodPath;
+  if (Value(Check22)) {
+    goodPath = GoodFilePathOf(NumberNamePart(Text(Text57)), Criterion()).Full();
+    if (GoodCopyOverwritesInput(goodPath)) return false;
+  }
   S.CurrentRun = 0;
   for (int f = 1; f <= 9; ++f) S.PlanValues[f][0] = S.ZeroLevel[f];
   ResetRunSums();
@@ -86,7 +106,7 @@ void Form10::RunStart() {
   w.JDfrac = S.JD - w.JDint;
   if (Value(Check21)) SetUpDeviationClasses();
   if (Value(Check22)) {
-    w.GoodFilePath = GoodFilePathOf(NumberNamePart(Text(Text57)), Criterion()).Full();
+    w.GoodFilePath = goodPath;
     WriteGoodFileHeader(w.GoodFilePath);
     WriteBadDataHeader(ReportNumber());
   }
@@ -102,6 +122,7 @@ void Form10::RunStart() {
       Picture4->Line(0, 4 - d + S.dYcm, 20, 4 - d + S.dYcm, green);
     }
   }
+  return true;
 }
 
 void Form10::Command4_Click() { S.StopFlag = 1; }
@@ -118,7 +139,9 @@ void Form10::Command6_Click() {
 
 // ---- The loop -----------------------------------------------------------------------------
 
-void Form10::ProcessObservations() {
+bool Form10::ProcessObservations() {
+  // The good copy of a run goes on in the file of its start, which may since be the input.
+  if (GoodCopyOverwritesInput(ObsWin().GoodFilePath)) return false;
   ++ObsWin().RunDepth;
   struct Depth {
     ~Depth() { --ObsWin().RunDepth; }
@@ -130,7 +153,9 @@ void Form10::ProcessObservations() {
     S.CalendarMode = S.CalendarModeSaved;
     S.Hour0 = S.HoursSaved;
     MsgBox("Ошибка решения уравнений", vbOKOnly, kTitle70);
+    return false;
   }
+  return true;
 }
 
 bool Form10::StillOpen() const { return Forms::Find(kName) == this; }
@@ -145,8 +170,15 @@ void Form10::ShowDateText(int32_t year, int32_t month, double day) {
 
 void Form10::PlotPoint(double x, double y, const QColor& c) { Picture4->PSet(x, y, c); }
 
+void Form10::CheckTableStep() const {
+  // The dates of a table are stepped until their year passes the end year: a step of 0 or
+  // below never gets there.
+  if (Value(Option1) && !(S.CurrentStep > 0)) Raise(kErrInvalidCall, "the step does not lead to the end year");
+}
+
 void Form10::ReadLoopSettings() {
   S.CurrentStep = CDbl(Text(Text18));
+  CheckTableStep();
   S.DevLimit = CDbl(Text(Text50));
   S.PauseMs = CDbl(Text(Text17));
   S.MT = CDbl(Text(Text6));

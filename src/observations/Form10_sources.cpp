@@ -133,7 +133,7 @@ void Form10::Option4_Click(int index) {
     SetText(Text16, CStr(S.Year0));
     SetText(Text14, CStr(S.Year0 + 30));
     if (w.SourceChange == 3) return;
-    if (w.SourceChange != 1) SaveAndCloseTableWorkbook();
+    if (w.SourceChange != 1) CloseTableWorkbook();
     if (w.SourceChange == 2) return;
     OpenTableWorkbook();
     Command2_Click();

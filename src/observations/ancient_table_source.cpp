@@ -19,19 +19,11 @@ void OpenTableWorkbook() {
   w.BoundSheets = w.TableSheetCount;
 }
 
-void SaveAndCloseTableWorkbook() {
+void CloseTableWorkbook() {
   ObsWindowState& w = ObsWin();
   std::unique_ptr<SpreadsheetWorkbook> book = std::move(w.TableBook);
   w.BoundSheets = 0;
-  if (book) book->SaveAndClose();
-}
-
-void CloseTableWorkbook() {
-  try {
-    SaveAndCloseTableWorkbook();
-  } catch (const std::exception&) {
-    // The workbook is let go all the same; its last inputs are not kept.
-  }
+  if (book) book->Close();
 }
 
 TableResult EvaluateAncientTable(bool precessionFromEpoch) {
@@ -64,7 +56,7 @@ TableResult EvaluateAncientTable(bool precessionFromEpoch) {
           Check(sheet);
           return book.GetText(sheet, cell);
         }
-        void SaveAndClose() override {}
+        void Close() override {}
       } book(*w.TableBook, w.BoundSheets);
 
       WriteAncientTableDate(book, *t, S.CurYear, S.CurMonth, S.DayInt, S.DayHours);

@@ -14,11 +14,8 @@ DataPath TableWorkbookPath(const std::string& name);
 // cannot be opened or a worksheet is missing; the workbook is then not usable.
 void OpenTableWorkbook();
 
-// Saves the open workbook with the inputs last written and closes it. Nothing to do when no
-// workbook is open; raises when saving or closing fails.
-void SaveAndCloseTableWorkbook();
-
-// The same for closing the source: never raises, the window goes on without the workbook.
+// Closes the open workbook without storing it: the dates written were the inputs of one
+// evaluation, and the user's workbook stays as it was. Nothing to do when none is open.
 void CloseTableWorkbook();
 
 enum class TableResult { BodyRead, NothingRead, Failed };

@@ -307,8 +307,10 @@ bool ComputeApparentPlace(const ApparentPlaceOptions& o, ApparentPlaceView& view
     EquatorialToHorizontalXYZ(static_cast<int16_t>(ipl));
     RelativeSpherical(3, static_cast<int16_t>(ipl));
     S.Apl = S.AlfaEclip[ipl];
+    // The atmosphere lifts the body: the apparent altitude is the geometric one plus the
+    // refraction.
     S.Hpl = S.BettaEclip;
-    S.Hpl = S.Hpl - RefractionDeg(90 - S.Hpl);
+    S.Hpl = S.Hpl + RefractionDeg(90 - S.Hpl);
     HorizontalToEquatorialXYZ(static_cast<int16_t>(ipl));
     RelativeSpherical(3, static_cast<int16_t>(ipl));
     S.TAU = S.AlfaEclip[ipl];

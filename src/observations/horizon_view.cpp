@@ -8,8 +8,9 @@ namespace orv {
 
 namespace {
 
-// Equatorial of date, topocentric, then the horizon frame; returns the altitude.
-double ToHorizon(int16_t k, double T) {
+// Equatorial of date, topocentric, then the horizon frame; returns the altitude, the
+// apparent one (the refraction added) with `refraction`.
+double ToHorizon(int16_t k, double T, bool refraction) {
   S.BodyIndex = k;
   EclipticToEquatorial(T);
   S.X[k] = S.X[k] - S.X[12];
@@ -23,7 +24,9 @@ double ToHorizon(int16_t k, double T) {
   if (S.TAU < 0) S.TAU = S.TAU + 360;
   EquatorialToHorizontalXYZ(k);
   RelativeSpherical(3, k);
-  const double az = S.AlfaEclip[k], h = S.BettaEclip;
+  const double az = S.AlfaEclip[k];
+  double h = S.BettaEclip;
+  if (refraction) h += RefractionDeg(90 - h);
   SphericalToCartesian(k, az, h, S.Rgeo);
   if (k == S.Ipl) {
     S.Apl = az;
@@ -44,19 +47,19 @@ void EarthAsOrigin(int body) {
   S.X[3] = S.Y[3] = S.Z[3] = 0;
 }
 
-bool HorizonVisibility(bool sunTest) {
+bool HorizonVisibility(bool sunTest, bool refraction) {
   const int16_t ipl = static_cast<int16_t>(S.Ipl);
   EarthAsOrigin(ipl);
   const double T = (S.JD - S.J2000) / 36525;
 
-  ToHorizon(ipl, T);
+  ToHorizon(ipl, T, refraction);
   if (S.Apl > 180) S.Apl = S.Apl - 360;
   if (S.Hpl < S.HplMin) {
     S.VisibleFlag = 0;
     return false;
   }
   if (ipl != 0) {
-    const double h = ToHorizon(0, T);
+    const double h = ToHorizon(0, T, refraction);
     if (sunTest && h > S.HsolMax) {
       S.VisibleFlag = 0;
       return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Whether the observed body can have been seen on the current date: its topocentric azimuth
-// and altitude from its geometric position, and the altitude of the Sun.
+// and altitude from its geometric position (refracted when refraction is asked for), and the
+// altitude of the Sun.
 
 namespace orv {
 
@@ -13,7 +14,9 @@ void EarthAsOrigin(int body);
 // Leaves the horizon-frame positions of the body (and of the Sun, unless the Sun is the body)
 // at their topocentric distances in X, Y, Z, the body's azimuth (from the south, in
 // (-180, 180]) and altitude in Apl and Hpl, and clears VisibleFlag when the body is lower
-// than HplMin or, with `sunTest`, the Sun higher than HsolMax. Returns whether the date passes.
-bool HorizonVisibility(bool sunTest);
+// than HplMin or, with `sunTest`, the Sun higher than HsolMax. With `refraction` the altitudes
+// are the apparent ones, the atmospheric refraction added to the geometric. Returns whether
+// the date passes.
+bool HorizonVisibility(bool sunTest, bool refraction);
 
 }  // namespace orv

@@ -34,11 +34,12 @@ int32_t ReadQelCountLine(DataTextReader& in) {
 }
 
 int32_t ReadQelRecords(DataTextReader& in, int32_t m) {
+  // Until every record is read the series in memory is no file's.
+  S.SeriesSourcePath.clear();
+  S.SeriesColumnsReplaced = false;
   S.SeriesT.assign(static_cast<size_t>(m) + 1, 0.0);
   S.dT.assign(static_cast<size_t>(m) + 1, 0.0);
   S.SeriesPar.Resize(static_cast<size_t>(m) + 1, 11);
-  // The series in memory is now this file's, whatever an earlier failed load left marked.
-  S.StaleSeriesPath.clear();
   int32_t r = 1;
   while (!in.Eof()) {
     in.InputNumber();
@@ -53,6 +54,7 @@ int32_t ReadQelRecords(DataTextReader& in, int32_t m) {
     S.SeriesPar(r, 7) = S.SeriesPar(r, 7) * 100;
     ++r;
   }
+  S.SeriesSourcePath = S.SeriesPath;
   return r - 1;
 }
 

@@ -29,7 +29,8 @@ std::string ReadQelHeader(DataTextReader& in, int16_t plan, const std::string& t
 // Line 5: the record count m (returned) and the start date JD0.
 int32_t ReadQelCountLine(DataTextReader& in);
 // The records up to the end of the file into SeriesT, dT, SeriesPar, sized 0..m; a record
-// beyond m raises. Returns the number read.
+// beyond m raises. Returns the number read. Once all are read, the series is SeriesPath's
+// (SeriesSourcePath); while reading, and after a failure, it is no file's.
 int32_t ReadQelRecords(DataTextReader& in, int32_t m);
 
 // Replaces the record of the point's date when `replace(r)` says so (asked for every record

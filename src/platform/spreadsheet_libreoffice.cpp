@@ -1,66 +1,131 @@
-// The program's own spreadsheet engine: LibreOffice, run headless and driven through its UNO
-// interface by a small Python bridge that this file starts. Requests and replies are single
-// lines of tab-separated fields on the bridge's standard input and output.
+// Requests and replies between the engine and its bridge are single lines of tab-separated
+// fields on the bridge's standard input and output. A reply starts with "ok", with "err" for
+// a request that failed (the office goes on), or with "fail" when the office cannot go on.
+#include "platform/spreadsheet_libreoffice.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
 #include "platform/errors.h"
 #include "platform/numtext.h"
-#include "platform/spreadsheet.h"
 
 namespace orv {
 
 namespace {
 
 const char* const kBridge = R"PY(
-import os, sys, time, shutil, tempfile, subprocess
+import os, sys, time, shutil, signal, ctypes, subprocess
+from xml.sax.saxutils import escape
 def reply(*fields):
     sys.stdout.write("\t".join(str(f).replace("\t", " ").replace("\n", " ") for f in fields) + "\n")
     sys.stdout.flush()
+sys.stdin.reconfigure(encoding="utf-8")
+sys.stdout.reconfigure(encoding="utf-8")
+profile = sys.argv[1]
 try:
     import uno
     from com.sun.star.beans import PropertyValue
     from com.sun.star.connection import NoConnectException
 except Exception as e:
-    reply("err", "no LibreOffice Python bridge: %s" % e)
+    reply("fail", "no LibreOffice Python bridge: %s" % e)
     sys.exit(1)
-pipe = "orvena%d" % os.getpid()
-profile = tempfile.mkdtemp(prefix="orvena-office-")
+libc = ctypes.CDLL(None, use_errno=True)
+bridge = os.getpid()
+def tie_to_bridge():
+    # The office is killed when the bridge ends, however it ends.
+    libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+    if os.getppid() != bridge:
+        os._exit(1)
+pipe = "orvena%d" % bridge
 office = None
 desktop = None
 books = {}
 dirty = set()
 next_id = 1
+def program_folder():
+    exe = shutil.which("soffice") or shutil.which("libreoffice")
+    folders = [os.path.dirname(os.path.realpath(exe))] if exe else []
+    folders.append("/usr/lib/libreoffice/program")
+    for folder in folders:
+        if os.access(os.path.join(folder, "soffice.bin"), os.X_OK):
+            return folder
+    raise RuntimeError("LibreOffice is not installed")
+def seed(folder):
+    # A profile that is set up already: a first start makes none and asks for no restart.
+    user = os.path.join(profile, "user")
+    os.makedirs(os.path.join(user, "extensions"), exist_ok=True)
+    build = ""
+    try:
+        with open(os.path.join(folder, "versionrc"), encoding="utf-8", errors="replace") as f:
+            for line in f:
+                if line.startswith("buildid="):
+                    build = line.split("=", 1)[1].strip()
+    except OSError:
+        pass
+    items = [("/org.openoffice.Office.Common/Misc", "FirstRun", "false"),
+             ("/org.openoffice.Office.Common/Misc", "ShowTipOfTheDay", "false"),
+             ("/org.openoffice.Setup/Office", "ooSetupInstCompleted", "true")]
+    if build:
+        with open(os.path.join(user, "extensions", "buildid"), "w", encoding="utf-8") as f:
+            f.write(build)
+        items.append(("/org.openoffice.Setup/Office", "LastCompatibilityCheckID", build))
+    with open(os.path.join(user, "registrymodifications.xcu"), "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<oor:items xmlns:oor="http://openoffice.org/2001/registry" '
+                'xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">\n')
+        for path, name, value in items:
+            f.write('<item oor:path="%s"><prop oor:name="%s" oor:op="fuse"><value>%s</value></prop></item>\n'
+                    % (path, name, escape(value)))
+        f.write("</oor:items>\n")
+def stop_office():
+    global office, desktop
+    if office is not None and office.poll() is None:
+        office.kill()
+    if office is not None:
+        office.wait()
+    office = None
+    desktop = None
 def start():
     global office, desktop
-    exe = shutil.which("soffice") or shutil.which("libreoffice")
-    if not exe:
-        raise RuntimeError("LibreOffice is not installed")
-    office = subprocess.Popen([exe, "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
-                               "--nolockcheck", "-env:UserInstallation=file://" + profile,
-                               "--accept=pipe,name=%s;urp;" % pipe],
-                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    folder = program_folder()
+    seed(folder)
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    for _ in range(600):
-        try:
-            remote = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+    for attempt in range(2):
+        office = subprocess.Popen([os.path.join(folder, "soffice.bin"), "--headless", "--invisible", "--nologo",
+                                   "--norestore", "--nodefault", "--nolockcheck",
+                                   "-env:UserInstallation=" + uno.systemPathToFileUrl(profile),
+                                   "--accept=pipe,name=%s;urp;" % pipe],
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  preexec_fn=tie_to_bridge, close_fds=True)
+        while True:
+            try:
+                remote = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+                desktop = remote.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", remote)
+                return
+            except NoConnectException:
+                if office.poll() is not None:
+                    break
+                time.sleep(0.05)
+        # 81: the office made its profile and asks to be started again.
+        if office.returncode != 81:
             break
-        except NoConnectException:
-            if office.poll() is not None:
-                raise RuntimeError("LibreOffice ended at its start")
-            time.sleep(0.1)
-    else:
-        raise RuntimeError("LibreOffice did not answer")
-    desktop = remote.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", remote)
+    code = office.returncode
+    stop_office()
+    raise RuntimeError("LibreOffice ended at its start (%s)" % code)
 def cell(book, sheet, name):
     sheets = books[book].Sheets
     if sheet < 1 or sheet > sheets.Count:
@@ -70,166 +135,289 @@ def finish():
     for doc in books.values():
         try: doc.close(True)
         except Exception: pass
+    books.clear()
     try:
         if desktop is not None: desktop.terminate()
     except Exception: pass
     if office is not None:
         try: office.wait(timeout=20)
-        except Exception: office.kill()
-    shutil.rmtree(profile, ignore_errors=True)
-for line in sys.stdin:
-    f = line.rstrip("\n").split("\t")
-    try:
-        if f[0] == "open":
-            if desktop is None: start()
-            props = (PropertyValue("Hidden", 0, True, 0),)
-            doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(f[1]), "_blank", 0, props)
-            if doc is None or not hasattr(doc, "Sheets"):
-                raise RuntimeError("not a spreadsheet")
-            books[next_id] = doc
-            reply("ok", next_id, doc.Sheets.Count)
-            next_id += 1
-        elif f[0] == "count":
-            reply("ok", books[int(f[1])].Sheets.Count)
-        elif f[0] == "set":
-            cell(int(f[1]), int(f[2]), f[3]).setValue(float(f[4]))
-            dirty.add(int(f[1]))
-            reply("ok")
-        elif f[0] == "get":
-            b = int(f[1])
-            if b in dirty:
-                books[b].calculate()
-                dirty.discard(b)
-            c = cell(b, int(f[2]), f[3])
-            kind = c.Type.value
-            if kind == "FORMULA":
-                r = c.FormulaResultType2
-                kind = "VALUE" if r == 1 else "TEXT" if r == 2 else "ERROR"
-            reply("ok", kind, repr(c.getValue()), c.getString())
-        elif f[0] == "close":
-            doc = books.pop(int(f[1]))
-            doc.store()
-            doc.close(True)
-            reply("ok")
-        elif f[0] == "quit":
-            break
-        else:
-            reply("err", "unknown request")
-    except Exception as e:
-        reply("err", "%s: %s" % (type(e).__name__, e))
-finish()
+        except Exception: pass
+    stop_office()
+try:
+    for line in sys.stdin:
+        f = line.rstrip("\n").split("\t")
+        try:
+            if f[0] == "start":
+                if desktop is None:
+                    try:
+                        start()
+                    except Exception as e:
+                        stop_office()
+                        reply("fail", "%s: %s" % (type(e).__name__, e))
+                        continue
+                reply("ok", office.pid)
+            elif f[0] == "open":
+                # Read-only, with no macro run and no link updated: the workbook is only read.
+                props = (PropertyValue("Hidden", 0, True, 0), PropertyValue("ReadOnly", 0, True, 0),
+                         PropertyValue("MacroExecutionMode", 0, 0, 0), PropertyValue("UpdateDocMode", 0, 0, 0))
+                doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(f[1]), "_blank", 0, props)
+                if doc is None:
+                    raise RuntimeError("the document did not open")
+                found = ""
+                for a in doc.getArgs():
+                    if a.Name == "FilterName": found = a.Value
+                books[next_id] = doc
+                reply("ok", next_id, doc.Sheets.Count if hasattr(doc, "Sheets") else 0, found)
+                next_id += 1
+            elif f[0] == "set":
+                cell(int(f[1]), int(f[2]), f[3]).setValue(float(f[4]))
+                dirty.add(int(f[1]))
+                reply("ok")
+            elif f[0] == "get":
+                b = int(f[1])
+                if b in dirty:
+                    books[b].calculate()
+                    dirty.discard(b)
+                c = cell(b, int(f[2]), f[3])
+                kind = c.Type.value
+                if kind == "FORMULA":
+                    r = c.FormulaResultType2
+                    kind = "VALUE" if r == 1 else "TEXT" if r == 2 else "ERROR"
+                reply("ok", kind, repr(c.getValue()), c.getString())
+            elif f[0] == "close":
+                doc = books.pop(int(f[1]), None)
+                dirty.discard(int(f[1]))
+                if doc is not None:
+                    doc.close(True)
+                reply("ok")
+            elif f[0] == "quit":
+                break
+            else:
+                reply("err", "unknown request")
+        except Exception as e:
+            lost = office is None or office.poll() is not None
+            reply("fail" if lost else "err", "%s: %s" % (type(e).__name__, e))
+finally:
+    finish()
 )PY";
 
-// One bridge process for the program's lifetime, started on the first opening.
-class Bridge {
- public:
-  ~Bridge() { Stop(); }
+using Clock = std::chrono::steady_clock;
 
+bool Exited(pid_t pid, int& status) { return waitpid(pid, &status, WNOHANG) == pid; }
+
+// A number as the bridge prints it, whatever the program's locale.
+double ReplyNumber(const std::string& text) {
+  double v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) Raise(kErrTypeMismatch, "not a number: " + text);
+  return Finite(v);
+}
+
+}  // namespace
+
+// One bridge and its office. A stop, by request or after a failure, ends both; workbooks of
+// an earlier run of the bridge are then unusable.
+class OfficeBridge {
+ public:
+  explicit OfficeBridge(OfficeTimeouts t) : timeouts_(t) {}
+  ~OfficeBridge() { Stop(true); }
+  OfficeBridge(const OfficeBridge&) = delete;
+  OfficeBridge& operator=(const OfficeBridge&) = delete;
+
+  void SetTimeouts(OfficeTimeouts t) { timeouts_ = t; }
+  int RequestMs() const { return timeouts_.requestMs; }
+  bool Running() const { return pid_ > 0; }
+  unsigned Generation() const { return generation_; }
+  pid_t Pid() const { return pid_ > 0 ? pid_ : 0; }
+  pid_t OfficePid() const { return officePid_; }
+
+  // Starts the bridge and the office unless they run; raises error 429 when they cannot.
+  void Start() {
+    if (Running()) return;
+    Spawn();
+    const auto f = Ask("start", timeouts_.startMs);
+    officePid_ = f.size() > 1 ? std::atoi(f[1].c_str()) : 0;
+  }
+
+  // Sends a request and waits for its reply. A request the office refused raises error 5 and
+  // leaves it running; a bridge that fails, ends or does not answer in time is ended with its
+  // office, and error 429 is raised.
   std::vector<std::string> Ask(const std::string& request, int timeoutMs) {
-    if (pid_ <= 0) Start();
-    std::string line = request + "\n";
-    if (write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) Fail("the bridge stopped");
-    std::string reply = ReadLine(timeoutMs);
+    if (!Running()) Raise(kErrNoApplication, "spreadsheet application: not running");
+    const std::string line = request + "\n";
+    size_t sent = 0;
+    while (sent < line.size()) {
+      const ssize_t n = write(in_, line.data() + sent, line.size() - sent);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) Fail("the bridge stopped");
+      sent += static_cast<size_t>(n);
+    }
+    const std::string reply = ReadLine(Clock::now() + std::chrono::milliseconds(timeoutMs));
     std::vector<std::string> fields;
     std::stringstream ss(reply);
-    std::string f;
-    while (std::getline(ss, f, '\t')) fields.push_back(f);
+    for (std::string f; std::getline(ss, f, '\t');) fields.push_back(f);
     if (fields.empty()) Fail("empty reply");
-    if (fields[0] != "ok") Raise(kErrInvalidCall, fields.size() > 1 ? fields[1] : reply);
-    return fields;
+    const std::string detail = fields.size() > 1 ? fields[1] : reply;
+    if (fields[0] == "ok") return fields;
+    if (fields[0] == "err") Raise(kErrInvalidCall, "spreadsheet application: " + detail);
+    Fail(detail);
+  }
+
+  // Ends the bridge and the office: with `graceful`, asks the bridge to close its documents
+  // and the office and waits a while for it; then, or at once, kills the bridge, which takes
+  // the office with it.
+  void Stop(bool graceful) {
+    if (!Running()) return;
+    if (graceful) {
+      const char quit[] = "quit\n";
+      (void)!write(in_, quit, sizeof quit - 1);
+    }
+    close(in_);
+    int status = 0;
+    bool ended = Exited(pid_, status);
+    const auto deadline = Clock::now() + std::chrono::seconds(graceful ? 30 : 0);
+    while (!ended && Clock::now() < deadline) {
+      usleep(20000);
+      ended = Exited(pid_, status);
+    }
+    if (!ended) {
+      kill(pid_, SIGKILL);
+      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+    close(out_);
+    std::error_code ec;
+    std::filesystem::remove_all(profile_, ec);
+    pid_ = -1;
+    in_ = out_ = -1;
+    officePid_ = 0;
+    buffer_.clear();
+    ++generation_;
   }
 
  private:
   [[noreturn]] void Fail(const std::string& why) {
-    Stop();
+    Stop(false);
     Raise(kErrNoApplication, "spreadsheet application: " + why);
   }
 
-  void Start() {
+  void Spawn() {
+    std::string base = "/tmp";
+    if (const char* t = std::getenv("TMPDIR"); t && *t) base = t;
+    RemoveProfilesOfEndedPrograms(base);
+    std::string templ = base + "/orvena-office-" + std::to_string(getpid()) + "-XXXXXX";
+    if (!mkdtemp(templ.data())) Raise(kErrNoApplication, "spreadsheet application: no profile folder");
+    profile_ = templ;
+    // The bridge needs the system's Python, where the LibreOffice module lives.
+    const bool system = access("/usr/bin/python3", X_OK) == 0;
+    const char* python = system ? "/usr/bin/python3" : "python3";
+    const char* argv[] = {python, "-c", kBridge, profile_.c_str(), nullptr};
     int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) Fail("no pipe");
-    pid_t pid = fork();
-    if (pid < 0) Fail("no process");
+    if (pipe2(toChild, O_CLOEXEC) != 0) Abandon("no pipe");
+    if (pipe2(fromChild, O_CLOEXEC) != 0) {
+      close(toChild[0]);
+      close(toChild[1]);
+      Abandon("no pipe");
+    }
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
     if (pid == 0) {
+      // Only async-signal-safe calls from here to exec.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(127);
       dup2(toChild[0], 0);
       dup2(fromChild[1], 1);
-      close(toChild[1]);
-      close(fromChild[0]);
-      // The bridge needs the system's Python, where the LibreOffice module lives.
-      const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-      execlp(python, python, "-c", kBridge, static_cast<char*>(nullptr));
+      close_range(3, ~0U, 0);  // none of the program's files goes with it
+      if (system)
+        execv(python, const_cast<char* const*>(argv));
+      else
+        execvp(python, const_cast<char* const*>(argv));
       _exit(127);
     }
     close(toChild[0]);
     close(fromChild[1]);
+    if (pid < 0) {
+      close(toChild[1]);
+      close(fromChild[0]);
+      Abandon("no process");
+    }
     pid_ = pid;
     in_ = toChild[1];
     out_ = fromChild[0];
     signal(SIGPIPE, SIG_IGN);
   }
 
-  void Stop() {
-    if (pid_ <= 0) return;
-    const char quit[] = "quit\n";
-    (void)!write(in_, quit, sizeof quit - 1);
-    close(in_);
-    close(out_);
-    int status = 0;
-    for (int i = 0; i < 300 && waitpid(pid_, &status, WNOHANG) == 0; ++i) usleep(100000);
-    if (waitpid(pid_, &status, WNOHANG) == 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
+  // A program killed outright leaves its office's profile behind; the next start removes it.
+  static void RemoveProfilesOfEndedPrograms(const std::string& base) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+      const std::string name = entry.path().filename().string();
+      const std::string prefix = "orvena-office-";
+      if (name.rfind(prefix, 0) != 0) continue;
+      const long owner = std::atol(name.c_str() + prefix.size());
+      if (owner > 0 && !ProcessRuns(static_cast<pid_t>(owner))) {
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
+      }
     }
-    pid_ = -1;
-    buffer_.clear();
   }
 
-  std::string ReadLine(int timeoutMs) {
+  [[noreturn]] void Abandon(const std::string& why) {
+    std::error_code ec;
+    std::filesystem::remove_all(profile_, ec);
+    Raise(kErrNoApplication, "spreadsheet application: " + why);
+  }
+
+  std::string ReadLine(Clock::time_point deadline) {
     for (;;) {
-      size_t nl = buffer_.find('\n');
+      const size_t nl = buffer_.find('\n');
       if (nl != std::string::npos) {
         std::string line = buffer_.substr(0, nl);
         buffer_.erase(0, nl + 1);
         return line;
       }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) Fail("no answer in time");
       pollfd p{out_, POLLIN, 0};
-      int r = poll(&p, 1, timeoutMs);
-      if (r == 0) Fail("no answer in time");
+      const int r = poll(&p, 1, static_cast<int>(std::min<long long>(left, 1 << 30)));
       if (r < 0 && errno == EINTR) continue;
+      if (r == 0) Fail("no answer in time");
       char buf[4096];
-      ssize_t n = read(out_, buf, sizeof buf);
+      const ssize_t n = read(out_, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) Fail("the bridge ended (is LibreOffice Calc with its Python bridge installed?)");
       buffer_.append(buf, static_cast<size_t>(n));
     }
   }
 
+  OfficeTimeouts timeouts_;
   pid_t pid_ = -1;
+  pid_t officePid_ = 0;
   int in_ = -1, out_ = -1;
   std::string buffer_;
+  std::string profile_;
+  unsigned generation_ = 0;
 };
 
-Bridge& TheBridge() {
-  static Bridge bridge;
-  return bridge;
-}
-
-constexpr int kStartMs = 120000;  // starting LibreOffice the first time takes a while
-constexpr int kCellMs = 30000;
+namespace {
 
 class OfficeWorkbook : public SpreadsheetWorkbook {
  public:
-  OfficeWorkbook(std::string id, int sheets) : id_(std::move(id)), sheets_(sheets) {}
-  ~OfficeWorkbook() override = default;
+  OfficeWorkbook(std::shared_ptr<OfficeBridge> bridge, std::string id, int sheets)
+      : bridge_(std::move(bridge)), generation_(bridge_->Generation()), id_(std::move(id)), sheets_(sheets) {}
+  ~OfficeWorkbook() override { Close(); }
 
   int SheetCount() override { return sheets_; }
   void SetNumber(int sheet, const std::string& cell, double value) override {
     Check(sheet);
-    TheBridge().Ask("set\t" + id_ + "\t" + std::to_string(sheet) + "\t" + cell + "\t" + WithPoint(CStr(value)), kCellMs);
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text, Finite(value));
+    Ask("set\t" + id_ + "\t" + std::to_string(sheet) + "\t" + cell + "\t" + std::string(text, r.ptr));
   }
   double GetNumber(int sheet, const std::string& cell) override {
     auto f = Get(sheet, cell);
     if (f[1] == "EMPTY") return 0;
-    if (f[1] == "VALUE") return Finite(std::stod(f[2]));
+    if (f[1] == "VALUE") return ReplyNumber(f[2]);
     if (f[1] == "TEXT") return CDbl(f.size() > 3 ? f[3] : "");
     Raise(kErrTypeMismatch, "cell " + cell + " holds an error");
   }
@@ -237,23 +425,32 @@ class OfficeWorkbook : public SpreadsheetWorkbook {
     auto f = Get(sheet, cell);
     return f.size() > 3 ? f[3] : "";
   }
-  void SaveAndClose() override {
-    if (closed_) Raise(kErrInvalidCall, "workbook closed");
+  void Close() override {
+    if (closed_) return;
     closed_ = true;
-    TheBridge().Ask("close\t" + id_, kCellMs);
+    if (!Alive()) return;
+    try {
+      bridge_->Ask("close\t" + id_, bridge_->RequestMs());
+    } catch (const std::exception&) {
+      // The document goes with the office in any case.
+    }
   }
 
  private:
+  bool Alive() const { return bridge_->Running() && bridge_->Generation() == generation_; }
   void Check(int sheet) {
-    if (closed_) Raise(kErrInvalidCall, "workbook closed");
+    if (closed_ || !Alive()) Raise(kErrInvalidCall, "workbook closed");
     if (sheet < 1 || sheet > sheets_) Raise(kErrSubscript);
   }
+  std::vector<std::string> Ask(const std::string& request) { return bridge_->Ask(request, bridge_->RequestMs()); }
   std::vector<std::string> Get(int sheet, const std::string& cell) {
     Check(sheet);
-    auto f = TheBridge().Ask("get\t" + id_ + "\t" + std::to_string(sheet) + "\t" + cell, kCellMs);
+    auto f = Ask("get\t" + id_ + "\t" + std::to_string(sheet) + "\t" + cell);
     if (f.size() < 3) Raise(kErrTypeMismatch, "cell " + cell);
     return f;
   }
+  std::shared_ptr<OfficeBridge> bridge_;
+  unsigned generation_;
   std::string id_;
   int sheets_;
   bool closed_ = false;
@@ -261,17 +458,48 @@ class OfficeWorkbook : public SpreadsheetWorkbook {
 
 }  // namespace
 
-class LibreOfficeEngine : public SpreadsheetEngine {
- public:
-  std::unique_ptr<SpreadsheetWorkbook> Open(const std::string& fullPath) override {
-    if (access(fullPath.c_str(), R_OK) != 0) Raise(kErrFileNotFound, fullPath);
-    for (char c : fullPath)
-      if (c == '\t' || c == '\n') Raise(kErrBadFileNumber, "bad file name");
-    auto f = TheBridge().Ask("open\t" + fullPath, kStartMs);
-    if (f.size() < 3) Raise(kErrNoApplication, "spreadsheet application: bad reply");
-    return std::make_unique<OfficeWorkbook>(f[1], std::stoi(f[2]));
-  }
-};
+bool ProcessRuns(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const size_t paren = line.rfind(')');
+  return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z' && line[paren + 2] != 'X';
+}
+
+bool IsWorkbookFilter(const std::string& filter) {
+  static const std::set<std::string> kExact = {"calc8",
+                                               "calc8_template",
+                                               "StarOffice XML (Calc)",
+                                               "calc_StarOffice_XML_Calc_Template",
+                                               "OpenDocument Spreadsheet Flat XML"};
+  // Excel 4.0 to 97 and their templates, Excel 2003 XML, Excel 2007 and later.
+  for (const char* prefix : {"MS Excel ", "Calc MS Excel 2007 ", "Calc Office Open XML"})
+    if (filter.rfind(prefix, 0) == 0) return true;
+  return kExact.count(filter) > 0;
+}
+
+LibreOfficeEngine::LibreOfficeEngine(OfficeTimeouts timeouts) : bridge_(std::make_shared<OfficeBridge>(timeouts)) {}
+
+LibreOfficeEngine::~LibreOfficeEngine() { bridge_->Stop(true); }
+
+void LibreOfficeEngine::SetTimeouts(OfficeTimeouts timeouts) { bridge_->SetTimeouts(timeouts); }
+pid_t LibreOfficeEngine::BridgePid() const { return bridge_->Pid(); }
+pid_t LibreOfficeEngine::OfficePid() const { return bridge_->OfficePid(); }
+
+std::unique_ptr<SpreadsheetWorkbook> LibreOfficeEngine::Open(const std::string& fullPath) {
+  if (access(fullPath.c_str(), R_OK) != 0) Raise(kErrFileNotFound, fullPath);
+  for (char c : fullPath)
+    if (c == '\t' || c == '\n' || c == '\r') Raise(kErrBadFileNumber, "bad file name");
+  bridge_->Start();
+  const auto f = bridge_->Ask("open\t" + std::filesystem::absolute(fullPath).string(), bridge_->RequestMs());
+  if (f.size() < 3) Raise(kErrNoApplication, "spreadsheet application: bad reply");
+  auto book = std::make_unique<OfficeWorkbook>(bridge_, f[1], std::atoi(f[2].c_str()));
+  const std::string filter = f.size() > 3 ? f[3] : "";
+  // A text file or a web page named .xls opens as a table of one sheet; it is no workbook.
+  if (book->SheetCount() < 1 || !IsWorkbookFilter(filter))
+    Raise(kErrInvalidFileFormat, fullPath + " is not a spreadsheet workbook (" + filter + ")");
+  return book;
+}
 
 std::unique_ptr<SpreadsheetEngine> MakeLibreOfficeEngine() { return std::make_unique<LibreOfficeEngine>(); }
 

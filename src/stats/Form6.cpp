@@ -28,7 +28,9 @@ constexpr const char* kReadError = "Ошибка чтения данных из 
 constexpr const char* kWriteError = "Ошибка записи данных в файл\r\n";
 constexpr const char* kFitError = "Ошибка при обработке данных или маленькие масштабы";
 constexpr const char* kFitTitle = "Orvena7mm";
+constexpr const char* kCalcError = "Ошибка вычислений";
 constexpr const char* kNoSeries = "У Вас не загружены первичные данные";
+constexpr const char* kShiftNotLoaded = "У Вас не были загружены данные из файла";
 constexpr const char* kPlanLoopRunning = "Дождитесь окончания обработки экспериментов плана";
 constexpr double kPixelsPerUnit = 24.9;
 
@@ -318,8 +320,8 @@ void Form6::LoadParameterSeries() {
   const DataPath path(parts);
   S.SeriesPath = path.Display();
   StatDataMode = S.SeriesKind;
-  // Until the file is read the series in memory is not the one SeriesPath names.
-  S.StaleSeriesPath = S.SeriesPath;
+  // Until the file is read whole the series in memory is no file's, and no edit may write it.
+  S.SeriesSourcePath.clear();
 
   std::unique_ptr<DataTextReader> in;
   if (!handler.Run(kNotFound + S.SeriesPath, [&] { in = std::make_unique<DataTextReader>(path.Full()); })) return;
@@ -346,8 +348,13 @@ void Form6::LoadParameterSeries() {
              vbOKOnly, kTitle);
       return;
     }
-    SubstituteMoonRates(Value(Check10) == 1, Value(Check11) == 1);
+    const bool moonRates = SubstituteMoonRates(Value(Check10) == 1, Value(Check11) == 1);
     FindSeriesExtremes();
+    // Every record is read: the series is the file's, and whether it can be written back as
+    // read depends on what the load replaced in memory.
+    const bool moonAngle = S.Ipl == 11 && (S.ParIndex == 1 || S.ParIndex == 2);
+    S.SeriesColumnsReplaced = moonRates || (S.SeriesKind == kSeriesQel && (S.ParIndex == 7 || moonAngle));
+    S.SeriesSourcePath = S.SeriesPath;
     if (Value(Check3) == 0 && !PreparePicture()) return;
 
     S.SampleStart = 1;
@@ -449,17 +456,27 @@ void Form6::Picture1_MouseDown(int button, double x, double y) {
 }
 
 bool Form6::PointEditAllowed(const std::string& verb) {
-  const bool stale = !S.StaleSeriesPath.empty() && S.SeriesPath == S.StaleSeriesPath;
-  if (S.SeriesKind < kSeriesImitator || stale) {
+  if (S.SeriesKind < kSeriesImitator) {
+    MsgBox(kNoSeries, vbOKOnly, kTitle);
+    return false;
+  }
+  // The fit's test data has no columns for a file: a calculation error, as its edit would give.
+  if (S.SeriesKind == kSeriesTest) {
+    MsgBox(kCalcError, vbOKOnly, kTitle);
+    return false;
+  }
+  // Only a series read whole from the file it would be written to.
+  if (S.SeriesSourcePath.empty() || S.SeriesSourcePath != S.SeriesPath) {
     MsgBox(kNoSeries, vbOKOnly, kTitle);
     return false;
   }
   // For these choices the load changed the values it keeps, so writing them back would alter
-  // the file.
+  // the file: what the load replaced, of any series, and the choices as they stand now.
   const bool moon = S.Ipl == 11;
-  if (S.SeriesKind == kSeriesQel &&
-      (S.ParIndex == 7 || (moon && (S.ParIndex == 1 || S.ParIndex == 2)) ||
-       (moon && S.ParIndex == 6 && (Value(Check10) == 1 || Value(Check11) == 1)))) {
+  if (S.SeriesColumnsReplaced ||
+      (S.SeriesKind == kSeriesQel &&
+       (S.ParIndex == 7 || (moon && (S.ParIndex == 1 || S.ParIndex == 2)) ||
+        (moon && S.ParIndex == 6 && (Value(Check10) == 1 || Value(Check11) == 1))))) {
     MsgBox(verb + " ТОЧКУ можно только если при загрузке\r\n" + "          не был отмечен параметр AlfaL0\r\n" +
                "         а для Луны еще и AlfaP или AlfaU\r\n" + "     или W* и один из чекбоксов dP11 или dU11",
            vbOKOnly, kTitle);
@@ -474,14 +491,14 @@ void Form6::RewriteSeriesFile() {
 
 void Form6::DeleteSeriesPoint() {
   if (!PointEditAllowed("УДАЛИТЬ")) return;
-  if (!Trap("Ошибка вычислений", kTitle, [&] { DeleteSeriesRecord(CInt(Text(Text5))); })) return;
+  if (!Trap(kCalcError, kTitle, [&] { DeleteSeriesRecord(CInt(Text(Text5))); })) return;
   RewriteSeriesFile();
 }
 
 void Form6::AddSeriesPoint() {
   if (!PointEditAllowed("ДОБАВИТЬ")) return;
   bool dateRefused = false;
-  const bool done = Trap("Ошибка вычислений", kTitle, [&] {
+  const bool done = Trap(kCalcError, kTitle, [&] {
     const double v = CDbl(Text(Text30));
     const int32_t year = CLng(Text(Text34));
     const int32_t month = CLng(Text(Text33));
@@ -704,6 +721,17 @@ void Form6::ChooseShiftParameters() {
     if (Value(Option4[i])) ParamIndex = static_cast<int16_t>(i);
 }
 
+DataPath Form6::ShiftFileChosen() const {
+  if (!Value(Option7)) return ModelShiftPath(S.PlanNumber, S.Ipl);
+  return ShiftTablePath(ImitatorFolder());
+}
+
+bool Form6::ShiftFileMayBeWritten(const DataPath& path) const {
+  if (shiftFileRead_.empty() || path.Display() != shiftFileRead_) return false;
+  // A file found missing may be made, but not one that has appeared since.
+  return !shiftFileWasMissing_ || !path.Exists();
+}
+
 std::string Form6::ImitatorFolder() const {
   std::string folder = "Qel";
   if (Value(Option14)) folder = "JPL";
@@ -745,22 +773,35 @@ void Form6::LoadShiftFile() {
   ParamIndex = 0;
   ChooseShiftParameters();
 
+  // Whatever was read before, no file is read whole now until this one is.
+  shiftFileRead_.clear();
+  shiftFileWasMissing_ = false;
+  auto opened = [&](const DataPath& path, std::unique_ptr<DataTextReader>& in) {
+    if (handler.Run(kNotFound + path.Display(), [&] { in = std::make_unique<DataTextReader>(path.Full()); }))
+      return true;
+    // A file that is not there yet may be made from the table in memory.
+    if (!path.Exists()) {
+      shiftFileRead_ = path.Display();
+      shiftFileWasMissing_ = true;
+    }
+    return false;
+  };
   if (!Value(Option7)) {
     StatDataMode = 2;
     AuxFlag = 1;
     const DataPath path = ModelShiftPath(S.PlanNumber, S.Ipl);
     std::unique_ptr<DataTextReader> in;
-    if (!handler.Run(kNotFound + path.Display(), [&] { in = std::make_unique<DataTextReader>(path.Full()); }))
-      return;
-    handler.Run(kReadError + path.Display(), [&] {
-      PictureListing listing(*this, 1.5, [this] {
-        S.PicHeight = S.RunCount / 2.0 + 10;
-        S.PicWidth = 42;
-        DrawStatAxes();
-      });
-      ReadModelShiftFile(*in, S.Ipl, listing);
-      in.reset();
-    });
+    if (!opened(path, in)) return;
+    if (handler.Run(kReadError + path.Display(), [&] {
+          PictureListing listing(*this, 1.5, [this] {
+            S.PicHeight = S.RunCount / 2.0 + 10;
+            S.PicWidth = 42;
+            DrawStatAxes();
+          });
+          ReadModelShiftFile(*in, S.Ipl, listing);
+          in.reset();
+        }))
+      shiftFileRead_ = path.Display();
     // The file is read whole by now: a parameter or an experiment the table has no place for
     // is the user's choice, not a fault of the file.
     handler.Run(kBadData, [&] {
@@ -779,13 +820,13 @@ void Form6::LoadShiftFile() {
     AuxFlag = 1;
     const DataPath path = ShiftTablePath(folder);
     std::unique_ptr<DataTextReader> in;
-    if (!handler.Run(kNotFound + path.Display(), [&] { in = std::make_unique<DataTextReader>(path.Full()); }))
-      return;
-    handler.Run(kReadError + path.Display(), [&] {
-      PictureListing listing(*this, 1, nullptr);
-      ReadShiftTableFile(*in, listing);
-      in.reset();
-    });
+    if (!opened(path, in)) return;
+    if (handler.Run(kReadError + path.Display(), [&] {
+          PictureListing listing(*this, 1, nullptr);
+          ReadShiftTableFile(*in, listing);
+          in.reset();
+        }))
+      shiftFileRead_ = path.Display();
     handler.Run(kBadData, [&] { SetText(Text25, CStr(S.DNab[S.Ipl][ParamIndex])); });
   }
 }
@@ -800,8 +841,8 @@ void Form6::WriteShiftFile() {
   ParamIndex = 0;
   if (!handler.Run(kBadData, [&] { S.PlanNumber = WholeNumberPart(Text(Text28)); })) return;
   ChooseShiftParameters();
-  if (AuxFlag != 1) {
-    MsgBox("У Вас не были загружены данные из файла", vbOKOnly, kTitle);
+  if (AuxFlag != 1 || !ShiftFileMayBeWritten(ShiftFileChosen())) {
+    MsgBox(kShiftNotLoaded, vbOKOnly, kTitle);
     return;
   }
 
@@ -821,8 +862,13 @@ void Form6::WriteShiftFile() {
       }
     }
     planLoopRunning_ = false;
-    // A load that failed inside the loop leaves Ipl at 0: the file goes to the chosen body.
+    // A load that failed inside the loop leaves Ipl at 0: the file goes to the chosen body,
+    // which must still be the one whose file was read (the options may have changed meanwhile).
     ChooseShiftParameters();
+    if (!ShiftFileMayBeWritten(ShiftFileChosen())) {
+      MsgBox(kShiftNotLoaded, vbOKOnly, kTitle);
+      return;
+    }
   }
 
   if (!Value(Option7)) {
@@ -832,13 +878,15 @@ void Form6::WriteShiftFile() {
           S.DRas[S.Ipl][ParamIndex][S.CurrentRun] = CDbl(Text(Text24));
         }))
       return;
-    handler.Run(kWriteError + path.Display(), [&] { WriteModelShiftFile(S.PlanNumber, S.Ipl); });
+    if (!handler.Run(kWriteError + path.Display(), [&] { WriteModelShiftFile(S.PlanNumber, S.Ipl); })) return;
   } else {
     const std::string folder = ImitatorFolder();
     const DataPath path = ShiftTablePath(folder);
     if (!handler.Run(kBadData, [&] { S.DNab[S.Ipl][ParamIndex] = CDbl(Text(Text24)); })) return;
-    handler.Run(kWriteError + path.Display(), [&] { WriteShiftTableFile(folder); });
+    if (!handler.Run(kWriteError + path.Display(), [&] { WriteShiftTableFile(folder); })) return;
   }
+  // The file now holds the table in memory: it may be written again.
+  shiftFileWasMissing_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------

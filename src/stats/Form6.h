@@ -102,6 +102,14 @@ class Form6 : public VbForm {
   void ChooseShiftParameters();
   std::string ImitatorFolder() const;
 
+  // The shift file that "Смещение в файле =" last read whole, or found missing (its path
+  // below the program folder): the only file that "Изменить смещение в файле" may write, so a
+  // table read in part, or another file than the one read, is never written from memory.
+  std::string shiftFileRead_;
+  bool shiftFileWasMissing_ = false;
+  DataPath ShiftFileChosen() const;
+  bool ShiftFileMayBeWritten(const DataPath& path) const;
+
   // Shift and limit of each group size of the last fit, read by the search result.
   Vec<double> dAlfaP100M_, dAlfaP100S_;
   bool planLoopRunning_ = false;

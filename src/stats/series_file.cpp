@@ -79,7 +79,6 @@ void ReadParameterSeries(DataTextReader& in, bool reduceAngle, const std::functi
   S.SeriesT.assign(static_cast<size_t>(ncap) + 1, 0.0);
   S.dT.assign(static_cast<size_t>(ncap) + 1, 0.0);
   S.SeriesPar.Resize(static_cast<size_t>(ncap) + 1, kColumns + 1);
-  S.StaleSeriesPath.clear();
 
   const bool qel = S.SeriesKind == kSeriesQel;
   int32_t r = 0;
@@ -125,12 +124,13 @@ void ReadParameterSeries(DataTextReader& in, bool reduceAngle, const std::functi
   if (r == 0) Raise(kErrInputPastEnd, "no records");
 }
 
-void SubstituteMoonRates(bool p, bool u) {
-  if (S.ParIndex != 6 || S.Ipl != 11) return;
+bool SubstituteMoonRates(bool p, bool u) {
+  if (S.ParIndex != 6 || S.Ipl != 11 || !(p || u)) return false;
   for (int32_t r = 1; r <= S.RecordCount; ++r) {
     if (p) S.SeriesPar(r, 6) = S.SeriesPar(r, 8);
     if (u) S.SeriesPar(r, 6) = S.SeriesPar(r, 9);
   }
+  return true;
 }
 
 void FindSeriesExtremes() {

@@ -36,13 +36,13 @@ DataPath SeriesDataPath(const std::string& display);
 // revolution. begin(ncap) runs once the header is read, record(r) after each record. Blank
 // lines after the last record end it. A record beyond the capacity, an item that is not a
 // number, a capacity below 0 or beyond memory, and a file without records throw VbError;
-// RecordCount then still holds the capacity and the records read so far stay. Once the old
-// series is dropped, StaleSeriesPath is cleared: the series is this file's.
+// RecordCount then still holds the capacity and the records read so far stay.
 void ReadParameterSeries(DataTextReader& in, bool reduceAngle, const std::function<void(int32_t)>& begin,
                          const std::function<void(int32_t)>& record);
 
-// For the Moon with "W*" chosen: W replaced by dP11 (p) and then by dU11 (u).
-void SubstituteMoonRates(bool p, bool u);
+// For the Moon with "W*" chosen: W replaced by dP11 (p) and then by dU11 (u). Returns whether
+// the column was replaced.
+bool SubstituteMoonRates(bool p, bool u);
 
 // SeriesYmin, SeriesYmax of the chosen column over the records, from their start values;
 // intervals set to 0 where the group times must not take half of them (AlfaL0, and AlfaP or

@@ -25,9 +25,13 @@ struct StatsState {
   // The four header lines of the loaded file joined by CR LF; kept apart from the shared
   // scratch lines, which the plan solver overwrites.
   std::string SeriesHeader;
-  // The SeriesPath of a load that failed before it replaced the series: the series in memory
-  // did not come from that file, so it must not be written there.
-  std::string StaleSeriesPath;
+  // The file the series in memory was read from whole (its SeriesPath then): the only file
+  // that point edits may rewrite. Empty from the start of a load until it has read every
+  // record, so a series that a load left half-read is never written anywhere.
+  std::string SeriesSourcePath;
+  // The load replaced a column in memory (the Moon's W by dP11 or dU11; the intervals of a Qel
+  // series for AlfaL0, or for the Moon's AlfaP or AlfaU): written back, the file would change.
+  bool SeriesColumnsReplaced = false;
 
   // Results of the trend fit that outlive the statistics window
   double TrendShift = 0, TrendLimit = 0;

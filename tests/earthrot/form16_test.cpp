@@ -405,7 +405,7 @@ TEST_F(Form16Test, AncientTableThroughTheSpreadsheet) {
   EXPECT_EQ(book.writes[book.writes.size() - 4], "1!D9=900");
 
   f->Command14->click();
-  EXPECT_EQ(book.saves, 1);
+  EXPECT_EQ(book.closes, 1);
   EXPECT_FALSE(book.open);
   EXPECT_FALSE(IsLoaded<Form16>());
 }

@@ -301,7 +301,7 @@ TEST_F(ApparentPlace, TheSunsAzimuthAndAltitudeAgreeWithErfa) {
     double az = 0, alt = 0;
     bool visible = false;
     void HorizonView() override {
-      visible = HorizonVisibility(false);
+      visible = HorizonVisibility(false, false);
       az = S.Apl;
       alt = S.Hpl;
     }
@@ -336,6 +336,69 @@ TEST_F(ApparentPlace, TheSunsAzimuthAndAltitudeAgreeWithErfa) {
     double azSouth = eraAnpm(az - ERFA_DPI) * ERFA_DR2D;
     EXPECT_NEAR(h.alt, el * ERFA_DR2D, 15 / 3600.0) << ut;
     EXPECT_NEAR(h.az, azSouth, 30 / 3600.0 / std::cos(el)) << ut;
+  }
+}
+
+// Refraction lifts the body: the apparent altitude is the geometric one plus the refraction,
+// in the apparent place and in the horizon view alike. At 45 degrees of zenith distance the
+// amount is checked against ERFA's refraction constants for a standard atmosphere (1013.25 hPa,
+// 15 C, dry air), at 85 degrees against Saemundsson's formula (J. Meeus, Astronomical
+// Algorithms, 16.4), which the program's near-horizon model exceeds by some per cent.
+TEST_F(ApparentPlace, RefractionLiftsTheBodyByTheTabulatedAmount) {
+  struct Horizon : Recorder {
+    bool refraction = false;
+    double alt = 0;
+    void HorizonView() override {
+      HorizonVisibility(false, refraction);
+      alt = S.Hpl;
+    }
+  };
+  const double ut = 2455197.6, d2r = M_PI / 180;
+  S.HplMin = -90;
+  auto altitude = [&](double ra, double dec) {
+    const double H = (S.LMST - ra) * d2r, phi = S.ObsB * d2r;
+    return std::asin(std::sin(phi) * std::sin(dec * d2r) + std::cos(phi) * std::cos(dec * d2r) * std::cos(H)) / d2r;
+  };
+  auto place = [&](bool refraction, bool horizon, double& alt) {
+    ApparentPlaceOptions o = NoReductions();
+    o.refraction = !horizon && refraction;
+    o.visibility = horizon;
+    S.Ipl = 0;
+    S.JD = S.JDut = ut;
+    for (int k = 0; k <= 15; ++k) S.X[k] = S.Y[k] = S.Z[k] = 0;
+    Horizon h;
+    h.refraction = refraction;
+    ASSERT_TRUE(ComputeApparentPlace(o, h));
+    alt = horizon ? h.alt : altitude(S.Lobj[0], S.Bobj[0]);
+  };
+  // The Sun at the zenith distance z: the observer on its parallel, at the hour angle for z.
+  double ignored = 0;
+  S.ObsL = 0;
+  place(false, false, ignored);
+  const double ra = S.Lobj[0], dec = S.Bobj[0], gmst = S.LMST;
+  S.ObsB = dec;
+  for (double z : {45.0, 85.0}) {
+    const double s = std::sin(dec * d2r), c = std::cos(dec * d2r);
+    S.ObsL = ra + std::acos((std::cos(z * d2r) - s * s) / (c * c)) / d2r - gmst;
+    for (bool horizon : {false, true}) {
+      double geometric = 0, apparent = 0;
+      place(false, horizon, geometric);
+      place(true, horizon, apparent);
+      const double zg = 90 - geometric;
+      ASSERT_NEAR(zg, z, 0.1);
+      double expected = 0;  // seconds of arc
+      if (z < 60) {
+        double a = 0, b = 0;
+        eraRefco(1013.25, 15, 0, 0.55, &a, &b);
+        const double t = std::tan(zg * d2r);
+        expected = (a * t + b * t * t * t) * ERFA_DR2AS;
+      } else {
+        const double h = geometric;
+        expected = 1.02 / std::tan((h + 10.3 / (h + 5.11)) * d2r) * 60;
+      }
+      EXPECT_NEAR((apparent - geometric) * kArcsec, expected, z < 60 ? 1.0 : 0.1 * expected)
+          << "z = " << z << (horizon ? ", horizon view" : ", apparent place");
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "observations/deviations.h"
 #include "observations/obs_window_state.h"
 #include "platform/events.h"
+#include "platform/gui/gui_platform.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
 #include "stats/plan.h"
@@ -225,6 +226,34 @@ TEST_F(Form10Run, StatisticsReportOfTheRun) {
   EXPECT_EQ(dir.Read("Dat/StatSUMM0_100.txt"), "");
 }
 
+// The good points of a run read from a good copy are never written over it: the header of the
+// new copy would replace the observations being read.
+TEST_F(Form10Run, TheGoodCopyIsNeverWrittenOverTheFileBeingRead) {
+  WriteSunFile(kSun);
+  dir.Write("Obs/SUMM0_G_41LB.txt", dir.Read("Obs/SUMM0_G_100.txt"));
+  const std::string input = dir.Read("Obs/SUMM0_G_41LB.txt");
+  SetValue(f->Check3, 1);
+  Type(f->Text56, "41");
+  ChooseSun();
+  ASSERT_EQ(Text(f->Text57), "41");  // the good copy takes the input's number
+  SetValue(f->Check22, 1);
+  {
+    MessageLog log;
+    f->Command1->click();
+    EXPECT_TRUE(log.Only("Файл Good совпадает с читаемым файлом Obs\n" + dir / "Obs/SUMM0_G_41LB.txt", "Orvena7.0"));
+  }
+  EXPECT_EQ(dir.Read("Obs/SUMM0_G_41LB.txt"), input);
+  EXPECT_EQ(S.PointCount, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "Dat/Bad_dataSUMM0_41.txt"));
+
+  // Under another number the run goes on as ever.
+  Type(f->Text57, "42");
+  f->Command1->click();
+  EXPECT_EQ(S.PointCount, 4);
+  EXPECT_EQ(dir.Read("Obs/SUMM0_G_41LB.txt"), input);
+  EXPECT_EQ(test::TextLines(dir.Read("Obs/SUMM0_G_42LB.txt")).size(), 5u + 4u);
+}
+
 class Form10TableRun : public test::ObsWindowTest {
  protected:
   test::FakeSpreadsheetScope fake;
@@ -260,6 +289,59 @@ TEST_F(Form10TableRun, ATableRunStepsItsDatesToTheLastYear) {
   f->Command1->click();
   EXPECT_EQ(Text(f->Text58), "12:00 - 01.06.1 года до н.э.");
   EXPECT_EQ(S.PointCount, 1);
+}
+
+// A run starts only on data the user gave: a date the boxes hold, and a step that reaches the
+// end year. A run that would never end is stopped by the test after a few passes.
+TEST_F(Form10TableRun, ARunStartsOnlyFromADateAndAStepThatReachTheEnd) {
+  test::FakeBook& wing = fake.engine().Add(TableWorkbookPath("Wing").Full(), 10);
+  Type(f->Text1, "0");
+  Choose(f->Option4[10]);
+  Type(f->Text65, "1641");
+  int passes = 0;
+  struct Restore {
+    ~Restore() { InstallGuiPlatform(false); }
+  } restore;
+  SetDoEventsBackend([&] {
+    if (++passes > 50) S.StopFlag = 1;
+    return Forms::LoadedCount();
+  });
+  const struct {
+    QLineEdit* Form10::*box;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {&Form10::Text2, "abc", "Введите правильно дату"},
+      {&Form10::Text4, "99999", "Введите правильно дату"},
+      {&Form10::Text18, "0", "Введите правильно данные"},
+      {&Form10::Text18, "-100", "Введите правильно данные"},
+  };
+  for (const auto& c : cases) {
+    const std::string kept = Text(f->*c.box);
+    Type(f->*c.box, c.text);
+    wing.writes.clear();
+    passes = 0;
+    MessageLog log;
+    f->Command1->click();
+    ASSERT_EQ(log.count(), 1u) << c.text;
+    EXPECT_EQ(log.calls()[0].text, c.message) << c.text;
+    EXPECT_TRUE(wing.writes.empty()) << c.text;
+    EXPECT_EQ(passes, 0) << c.text;
+    EXPECT_EQ(S.StopFlag, 1) << c.text;
+    Type(f->*c.box, kept);
+  }
+
+  // A step typed as 0 while the run goes on ends it at the end of that pass.
+  passes = 0;
+  SetDoEventsBackend([&] {
+    if (++passes == 1) Type(f->Text18, "0");
+    if (passes > 50) S.StopFlag = 1;
+    return Forms::LoadedCount();
+  });
+  MessageLog log;
+  f->Command1->click();
+  EXPECT_TRUE(log.Only("Ошибка решения уравнений", "Orvena7.0"));
+  EXPECT_EQ(passes, 1);
 }
 
 TEST_F(Form10TableRun, ACriterionOfZeroFailsAfterTheStatisticsAreShown) {
@@ -309,18 +391,20 @@ TEST_F(Form10TableRun, ADateTheTableDoesNotGiveIsNotCompared) {
 
 // ---- Plan experiments --------------------------------------------------------------------
 
+// A rotatable plan over two factors, rows 2 and 4 of the plan window.
+void BuildTwoFactorPlan() {
+  S.FactorCount = 2;
+  S.FactorList[1] = 2;
+  S.FactorList[2] = 4;
+  S.PlanKind = 2;
+  PlanCentrePoints();
+  BuildPlanMatrix();
+  RotatablePlanConstants();
+}
+
 class Form10Plan : public Form10Run {
  protected:
-  // A rotatable plan over two factors, rows 2 and 4 of the plan window.
-  void BuildPlan() {
-    S.FactorCount = 2;
-    S.FactorList[1] = 2;
-    S.FactorList[2] = 4;
-    S.PlanKind = 2;
-    PlanCentrePoints();
-    BuildPlanMatrix();
-    RotatablePlanConstants();
-  }
+  void BuildPlan() { BuildTwoFactorPlan(); }
 };
 
 TEST_F(Form10Plan, TheTestFillsTheCriteriaFromAKnownQuadratic) {
@@ -380,6 +464,45 @@ TEST_F(Form10Plan, ASeriesRunsEveryExperimentOverTheWholeFile) {
   f->Command7->click();
   EXPECT_TRUE(log.Only("Введите правильно данные", "Orvena7.0"));
   EXPECT_EQ(S.PlanValues[1][91], S.ZeroLevel[1]);
+}
+
+// An experiment that keeps no point, or fails, ends the series with its message, and leaves
+// no criterion of an earlier experiment for the regression.
+TEST_F(Form10TableRun, AnExperimentWithoutACriterionEndsThePlanSeries) {
+  BuildTwoFactorPlan();
+  Type(f->Text26, "1");
+  Type(f->Text27, "3");
+  // Tycho gives nothing for Venus.
+  fake.engine().Add(TableWorkbookPath("Tycho").Full(), 1);
+  Type(f->Text1, "2");
+  Choose(f->Option4[9]);
+  Type(f->Text65, "1580");
+  Type(f->Text18, "100");
+  for (int u = 1; u <= 3; ++u) S.Yexp[u] = 5;
+  {
+    MessageLog log;
+    f->Command7->click();
+    EXPECT_TRUE(log.Only("В эксперименте № 1 нет ни одной точки", "Orvena7.0"));
+  }
+  EXPECT_EQ(S.Yexp[1], 0);
+  EXPECT_EQ(S.Yexp[2], 5);  // not run
+
+  // Wing puts the Sun where the window computes it: Abs(dL) is 0 and the weight cannot be formed.
+  test::FakeBook& wing = fake.engine().Add(TableWorkbookPath("Wing").Full(), 10);
+  Type(f->Text1, "0");
+  Choose(f->Option4[10]);
+  Type(f->Text65, "1639");
+  f->Command1->click();
+  wing.numbers[{3, "P19"}] = ObsWin().LRas;
+  Choose(f->Option18);
+  Type(f->Text2, "1");
+  Type(f->Text3, "1");
+  Type(f->Text4, "1640");
+  MessageLog log;
+  f->Command7->click();
+  EXPECT_TRUE(log.Only("Ошибка решения уравнений", "Orvena7.0"));
+  EXPECT_EQ(S.CurrentRun, 1);
+  EXPECT_EQ(S.Yexp[2], 5);
 }
 
 TEST_F(Form10Plan, ReportAndRegressionOnTheTimeGraph) {

@@ -107,14 +107,14 @@ TEST_F(Form10Window, AcceptedSettingsSaveTheStartAndRereadThePlan) {
   EXPECT_EQ(S.CalendarModeSaved, 0);
   EXPECT_EQ(Plan()->factorTableReads, 1);
 
-  // A day box that is no date: "DMY->JD" reports it, and the settings go on with the date before.
+  // A day box that is no date: "DMY->JD" reports it, and the settings stop there.
   Type(f->Text2, "x");
   MessageLog log;
   f->ReadProcessingSettings();
   EXPECT_TRUE(log.Only("Введите правильно дату", "Orvena7"));
-  EXPECT_EQ(S.StopFlag, 0);
+  EXPECT_EQ(S.StopFlag, 1);
   EXPECT_EQ(S.JDepoch, 2422723.75);
-  EXPECT_EQ(Plan()->factorTableReads, 2);
+  EXPECT_EQ(Plan()->factorTableReads, 1);
 
   // The plan window closed by its title bar is loaded again, hidden, to be told.
   Plan()->close();
@@ -382,15 +382,15 @@ TEST_F(Form10Tables, ChoosingATableEvaluatesItAtItsEpoch) {
   EXPECT_EQ(fake.engine().opens, 1);
   EXPECT_EQ(book.writes.size(), 4u);
 
-  // Another table: this one is saved and closed first.
+  // Another table: this one is closed first.
   MessageLog log;
   Choose(f->Option4[2]);  // Alfonso's workbook is missing
-  EXPECT_EQ(book.saves, 1);
+  EXPECT_EQ(book.closes, 1);
   EXPECT_FALSE(book.open);
   EXPECT_TRUE(log.Only("Не найдена таблица\n" + TableWorkbookPath("AlfonsoTab").Full(), "Orvena6"));
   // Leaving the tables closes no workbook twice.
   Choose(f->Option2);
-  EXPECT_EQ(book.saves, 1);
+  EXPECT_EQ(book.closes, 1);
 }
 
 TEST_F(Form10Tables, AMissingWorkbookAndTablesThatGiveNothing) {
@@ -417,7 +417,7 @@ TEST_F(Form10Tables, AMissingWorkbookAndTablesThatGiveNothing) {
   Book("HandyTables", 9);
   MessageLog log;
   Choose(f->Option4[5]);
-  EXPECT_EQ(wing.saves, 1);
+  EXPECT_EQ(wing.closes, 1);
   EXPECT_EQ(ObsWin().TableSheetCount, 10);
   EXPECT_EQ(log.calls().at(0).text, "Не найдена таблица\n" + TableWorkbookPath("HandyTables").Full());
 }
@@ -450,7 +450,7 @@ TEST_F(Form10Tables, LeavingTheTablesClosesTheWorkbookBeforeAnyWindow) {
   ASSERT_TRUE(book.open);
   Forms::Show("Form21");
   f->Command13->click();
-  EXPECT_EQ(book.saves, 1);
+  EXPECT_EQ(book.closes, 1);
   EXPECT_FALSE(book.open);
   EXPECT_FALSE(Forms::IsLoaded("Form10"));
   EXPECT_FALSE(Forms::IsLoaded("Form13"));

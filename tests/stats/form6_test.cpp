@@ -14,6 +14,7 @@
 #include "platform/numtext.h"
 #include "stats/Form6.h"
 #include "stats/series_file.h"
+#include "stats/shift_files.h"
 #include "support/test_support.h"
 
 namespace orv {
@@ -300,6 +301,70 @@ TEST_F(Form6Test, DeletingAndAddingPointsRewriteTheFile) {
   }
 }
 
+// A load that fails part-way leaves a half-read series: no point edit may write it anywhere.
+TEST_F(Form6Test, PointEditsNeedASeriesReadWhole) {
+  const std::string good = OrbitSeries(3, 2451545.0, Yearly(3, 10, 1));
+  std::string letter = good;
+  letter.replace(letter.find("\r\n2 36525 ") + 11, 1, "x");  // AlfaP of record 2
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {{"a letter in record 2", letter},
+               {"more records than line 5 announces", OrbitSeries(2, 2451545.0, Yearly(3, 10, 1))}};
+  for (const auto& c : cases) {
+    {
+      test::MessageLog log;
+      LoadJpl(c.text);
+      ASSERT_TRUE(log.Only("Ошибка чтения данных из файла\r\n\\JPL\\Orvena3Nab.txt", "Orvena7")) << c.what;
+    }
+    SetText(f->Text5, "1");
+    for (QPushButton* edit : {f->Command1, f->Command2}) {
+      test::MessageLog log;
+      edit->click();
+      EXPECT_TRUE(log.Only("У Вас не загружены первичные данные", "Orvena7")) << c.what;
+      EXPECT_EQ(dir.Read("JPL/Orvena3Nab.txt"), c.text) << c.what;
+    }
+  }
+  // Read whole, the same file may be edited.
+  LoadJpl(good);
+  f->Command1->click();
+  EXPECT_EQ(test::TextLines(dir.Read("JPL/Orvena3Nab.txt"))[4], "2 245191025");
+}
+
+// The Moon's W replaced in memory by dP11 or dU11: written back, every W of the file would be
+// lost, whatever the series and whatever the boxes say at the click.
+TEST_F(Form6Test, PointEditsRefusedWhereTheLoadReplacedAColumn) {
+  const std::string moon = kHeader + "2 245154500\r\n1 0 100000000 0 0 0 0 500000000\r\n" +
+                           "2 36525 100000000 0 0 0 0 600000000\r\n";
+  const struct {
+    bool model;
+    QCheckBox* Form6::*rate;
+  } cases[] = {{false, &Form6::Check10}, {true, &Form6::Check11}};
+  for (const auto& c : cases) {
+    const std::string file = c.model ? "Plan1/Txt11/Orvena11Ras1.txt" : "JPL/Orvena11Nab.txt";
+    dir.Write(file, moon);
+    SetValue(c.model ? f->Option8 : f->Option7, true);
+    SetValue(f->Option3[11], true);
+    SetValue(f->Option4[6], true);  // "W*"
+    SetValue(f->*c.rate, 1);
+    f->Command6->click();
+    ASSERT_EQ(S.SeriesPar(1, 6), 0) << file;  // W replaced by the rate, 0 in this series
+    SetValue(f->*c.rate, 0);
+    for (QPushButton* edit : {f->Command1, f->Command2}) {
+      test::MessageLog log;
+      edit->click();
+      ASSERT_EQ(log.count(), 1u) << file;
+      EXPECT_NE(log.calls()[0].text.find("ТОЧКУ можно только если при загрузке"), std::string::npos) << file;
+      EXPECT_EQ(dir.Read(file), moon) << file;
+    }
+  }
+  // Loaded without the replacement the same series may be edited, its W kept.
+  f->Command6->click();
+  SetText(f->Text5, "1");
+  f->Command1->click();
+  EXPECT_EQ(test::TextLines(dir.Read("Plan1/Txt11/Orvena11Ras1.txt"))[5], "1 0 100000000 0 0 0 0 600000000");
+}
+
 TEST_F(Form6Test, FitOfALineStoresTheShift) {
   // AlfaP rises by 0.5 degree a century: 1800 arc seconds.
   LoadJpl(OrbitSeries(20, 2451545.0, Yearly(20, 100, 0.5)));
@@ -442,6 +507,64 @@ TEST_F(Form6Test, ShiftTableFileOfAnImitator) {
   EXPECT_TRUE(log.Only("Задайте правильно данные", "Orvena7"));
   EXPECT_EQ(S.DNab[2][3], 12.5);
   EXPECT_EQ(Text(f->Text25), "12,5");
+}
+
+// "Изменить смещение в файле" writes the whole table in memory: only to the file that was read
+// whole (or found missing) with the same options.
+TEST_F(Form6Test, AShiftFileIsWrittenOnlyAfterItWasReadWhole) {
+  const std::string model = "Обработанные данные расчета для плана № 1  по планете № 1\r\n3\r\nколонки\r\n" +
+                            std::string("1 1 2 3 4 5 6\r\n2 1 x 3 4 5 6\r\n3 1 2 3 4 5 6\r\n");
+  dir.Write("Plan1/Orvena1Ras.dat", model);
+  SetText(f->Text24, "5");
+  {
+    test::MessageLog log;
+    f->Command4->click();
+    EXPECT_TRUE(log.Only("Ошибка чтения данных из файла\r\n\\Plan1\\Orvena1Ras.dat", "Orvena7"));
+    log.clear();
+    f->Command5->click();
+    EXPECT_TRUE(log.Only("У Вас не были загружены данные из файла", "Orvena7"));
+    EXPECT_EQ(dir.Read("Plan1/Orvena1Ras.dat"), model);
+  }
+
+  // A table read whole is written back; another file than the one read is not.
+  SetValue(f->Option7, true);
+  S.DNab[3][1] = 7;
+  WriteShiftTableFile("JPL");
+  const std::string table = dir.Read("JPL/OrvenaNab.dat");
+  f->Command4->click();
+  const struct {
+    QRadioButton* Form6::*option;
+    const char* file;
+  } others[] = {{&Form6::Option13, "NEW/OrvenaNab.dat"}, {&Form6::Option8, "Plan1/Orvena1Ras.dat"}};
+  for (const auto& o : others) {
+    SetValue(f->*o.option, true);
+    const bool existed = std::filesystem::exists(dir / o.file);
+    const std::string before = existed ? dir.Read(o.file) : "";
+    test::MessageLog log;
+    f->Command5->click();
+    EXPECT_TRUE(log.Only("У Вас не были загружены данные из файла", "Orvena7")) << o.file;
+    EXPECT_EQ(std::filesystem::exists(dir / o.file), existed) << o.file;
+    if (existed) {
+      EXPECT_EQ(dir.Read(o.file), before) << o.file;
+    }
+  }
+  EXPECT_EQ(dir.Read("JPL/OrvenaNab.dat"), table);
+  SetValue(f->Option7, true);
+  SetValue(f->Option14, true);
+  f->Command5->click();
+  EXPECT_NE(dir.Read("JPL/OrvenaNab.dat").find("\r\n1 5000000 0 0 0 0 0\r\n"), std::string::npos);
+
+  // A file found missing may be made, but not once another has put it there.
+  SetValue(f->Option13, true);
+  {
+    test::MessageLog log;
+    f->Command4->click();
+  }
+  dir.Write("NEW/OrvenaNab.dat", table);
+  test::MessageLog log;
+  f->Command5->click();
+  EXPECT_TRUE(log.Only("У Вас не были загружены данные из файла", "Orvena7"));
+  EXPECT_EQ(dir.Read("NEW/OrvenaNab.dat"), table);
 }
 
 TEST_F(Form6Test, ModelShiftFileRefitsEveryExperimentOfThePlan) {

@@ -35,9 +35,9 @@ class FakeWorkbook : public SpreadsheetWorkbook {
     auto n = book_.numbers.find({sheet, cell});
     return n == book_.numbers.end() ? std::string() : CStr(n->second);
   }
-  void SaveAndClose() override {
-    if (!book_.open) Raise(kErrInvalidCall, "workbook closed");
-    ++book_.saves;
+  void Close() override {
+    if (!book_.open) return;
+    ++book_.closes;
     book_.open = false;
   }
 

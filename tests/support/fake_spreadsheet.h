@@ -17,7 +17,7 @@ struct FakeBook {
   std::map<std::pair<int, std::string>, std::string> texts;
   std::map<std::pair<int, std::string>, std::function<double(const FakeBook&)>> formulas;
   std::vector<std::string> writes;  // "sheet!cell=value" in the order written
-  int saves = 0;
+  int closes = 0;
   bool open = false;
   double Number(int sheet, const std::string& cell) const;
 };
