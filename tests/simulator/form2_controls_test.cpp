@@ -11,6 +11,7 @@ namespace orv::test {
 namespace {
 
 TEST_F(Form2Test, StartChecksRefuseWithTheirMessages) {
+  const char* const kBadData = "Задайте правильно данные";
   struct Case {
     const char* what;
     std::function<void(Form2&)> set;
@@ -77,11 +78,10 @@ TEST_F(Form2Test, StartChecksRefuseWithTheirMessages) {
        "Задайте правильно данные", "Orvena7", false},
       // The series file's capacity counts the years from the start (1801) to the end year
       // (a run that writes no series may end before it starts, as a backward one does).
-      {"end year before the start", [](Form2& w) { SetText(w.Text40, "1790"); }, "Задайте правильно данные",
-       "Orvena7"},
-      {"end year 0", [](Form2& w) { SetText(w.Text40, "0"); }, "Задайте правильно данные", "Orvena7"},
-      {"end year -1", [](Form2& w) { SetText(w.Text40, "-1"); }, "Задайте правильно данные", "Orvena7"},
-      {"step of 0 s", [](Form2& w) { SetText(w.Text38, "0"); }, "Задайте правильно данные", "Orvena7"},
+      {"end year before the start", [](Form2& w) { SetText(w.Text40, "1790"); }, kBadData, "Orvena7"},
+      {"end year 0", [](Form2& w) { SetText(w.Text40, "0"); }, kBadData, "Orvena7"},
+      {"end year -1", [](Form2& w) { SetText(w.Text40, "-1"); }, kBadData, "Orvena7"},
+      {"step of 0 s", [](Form2& w) { SetText(w.Text38, "0"); }, kBadData, "Orvena7"},
   };
   // A series file of an earlier run of this experiment, which a refused start must not touch.
   std::filesystem::create_directories(dir / "Plan3/Txt1");
