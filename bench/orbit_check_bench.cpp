@@ -28,7 +28,7 @@ void BM_TwoBodyCheck1000Steps(benchmark::State& state) {
   S.Year0 = 1801;
   S.Month0 = 1;
   S.Day0 = 1.5;
-  BeginLoading(OrbitSource::Qel0, false);
+  BeginLoading(2378862.0, OrbitSource::Qel0, false);  // JD of 1801 January 1.5
   LoadTheory(OrbitSource::Qel0);
   SetMeanSpeeds();
   ComputeInitialState({});

@@ -34,7 +34,9 @@ double Key(int32_t year, int32_t month, double day) {
 
 }  // namespace
 
-double DmyToJd(double day, int32_t month, int32_t year) {
+double DmyToJd(double day, int32_t month, int32_t year) { return DmyToJdChecked(day, month, year).value_or(0); }
+
+std::optional<double> DmyToJdChecked(double day, int32_t month, int32_t year) {
   try {
     if (S.CalendarMode == 2) {
       // Day 1 of month 1 of year 1 of the era of Nabonassar begins at JD 365 + 1448272 + 0.5.
@@ -60,7 +62,7 @@ double DmyToJd(double day, int32_t month, int32_t year) {
   } catch (const VbError&) {
     MsgBox("Введите правильно дату", vbOKOnly, "Orvena7.0");
     S.EndOfDataFlag = 1;
-    return 0;
+    return std::nullopt;
   }
 }
 

@@ -4,12 +4,16 @@
 // past the end of a month, and the time of day of a day fraction. The procedures read
 // CalendarMode and Hour0 and leave their results in the date registers of S.
 #include <cstdint>
+#include <optional>
 
 namespace orv {
 
 // Julian date of the day (with its fraction) of month and year, plus Hour0/24. A date that
 // cannot be converted is reported to the user, sets EndOfDataFlag = 1 and gives 0.
 double DmyToJd(double day, int32_t month, int32_t year);
+// The same, with nothing for a date that cannot be converted (reported as above): JD 0 is a
+// date of its own, so a caller that must not go on with a refused date asks this one.
+std::optional<double> DmyToJdChecked(double day, int32_t month, int32_t year);
 
 // Calendar date of a Julian date, less Hour0/24, into CalYear, CalMonth, CalDay. A Julian
 // date that cannot be converted is reported, sets EndOfDataFlag = 1 and leaves the registers.

@@ -1,6 +1,7 @@
 #include "initdata/Form1.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -184,6 +185,7 @@ void Form1::BuildControls() {
   OnClick(Command3, [this] { Command3_Click(); });
   OnClick(Command12, [this] { Command12_Click(); });
   OnClick(Command4, [this] { Command4_Click(); });
+  for (const auto& [option, n] : SourceOptions()) OnClick(option, [n = n] { SourceOption_Click(n); });
   OnClick(Option2, [this] { Option2_Click(); });
   OnClick(Option3, [this] { Option3_Click(); });
   OnChange(Text28, [this] { Text28_Change(); });
@@ -207,12 +209,18 @@ void Form1::BuildControls() {
   OnClick(Command7, [this] { Command7_Click(); });
 }
 
+std::array<std::pair<QRadioButton*, int16_t>, 6> Form1::SourceOptions() const {
+  return {{{Option4, 4}, {Option5, 5}, {Option6, 6}, {Option7, 7}, {Option8, 8}, {Option9, 9}}};
+}
+
 std::array<QLineEdit*, Form1::kBodies>& Form1::Row(int r) {
   std::array<QLineEdit*, kBodies>* rows[8] = {nullptr, &Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text7};
   return *rows[r];
 }
 
 void Form1::Form_Load() {
+  for (const auto& [option, n] : SourceOptions())
+    if (Value(option)) SourceOption_Click(n);
   InitBodyCount();
   Check2_Click(1);
   SetBodyColours();
@@ -271,6 +279,8 @@ void Form1::HScroll1_Change() {
   DrawBodies();
 }
 
+void Form1::SourceOption_Click(int16_t option) { S.SourceOption = option; }
+
 namespace {
 // Selects an option button and runs its click handler, also when it was selected already.
 void SelectAndClick(QRadioButton* option, const std::function<void()>& click) {
@@ -291,9 +301,21 @@ void Form1::Command3_Click() {
   Stages handler("Orvena7m");
   bool served = true;
   handler.Run("Задайте правильно данные", [&] {
+    double day = 0;
+    int32_t month = 0, year = 0;
+    ReadDateBoxes({Text32, Text33, Text34}, day, month, year);
+    // A date the converter refuses (it has said so) loads nothing: every element, mass and
+    // date the user had stays.
+    const std::optional<double> jd = DmyToJdChecked(day, month, year);
+    if (!jd) {
+      served = false;
+      return;
+    }
     S.R0sr[0] = S.W0sr[0] = S.Eks[0] = S.AlfaU[0] = S.AlfaP[0] = S.Betta[0] = 0;
-    ReadDateBoxes({Text32, Text33, Text34}, S.Day0, S.Month0, S.Year0);
-    double jdUt = BeginLoading(source, Value(Check3) == 1);
+    S.Day0 = day;
+    S.Month0 = month;
+    S.Year0 = year;
+    double jdUt = BeginLoading(*jd, source, Value(Check3) == 1);
     SetText(Text24, CStr(S.JD0));
     switch (source) {
       case OrbitSource::JPL2:
@@ -309,7 +331,7 @@ void Form1::Command3_Click() {
         break;
     }
   });
-  if (source == OrbitSource::File) {
+  if (source == OrbitSource::File && served) {
     int16_t n = 0;
     std::unique_ptr<DataTextReader> reader;
     handler.Run("Задайте правильно данные", [&] { n = WholeNumberPart(Text(Text23)); });

@@ -2,6 +2,8 @@
 // The start window: loads orbit parameters, computes the initial state vectors, draws the
 // bodies and opens the other windows. Its load handler starts up the program-wide state.
 #include <array>
+#include <cstdint>
+#include <utility>
 
 #include "initdata/orbit_check.h"
 #include "platform/gui/controls.h"
@@ -23,6 +25,7 @@ class Form1 : public VbForm {
   void Check3_Click();
 
   // Loading, initial state, orbit data file
+  static void SourceOption_Click(int16_t option);  // Option4..Option9: the source chosen
   void Command3_Click();
   void Command12_Click();
   void Command4_Click();
@@ -105,6 +108,7 @@ class Form1 : public VbForm {
   void ShowPerihelionPassage();
   void ShowCheckOutput(const PreviousMarks& previous);
   std::array<QLineEdit*, kBodies>& Row(int r);
+  std::array<std::pair<QRadioButton*, int16_t>, 6> SourceOptions() const;  // with their numbers
 
   // The Sun/Earth-Moon mass ratio of the last loading, and the Sun/Earth ratio that the
   // last Earth-Moon split left in km(3): computing the initial state again splits the

@@ -1,6 +1,7 @@
 #include "initdata/Form20.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/calendar.h"
@@ -299,14 +300,21 @@ void Form20::Option6_Click() {
   DrawSketch(false);
 }
 
-void Form20::Command10_Click() {
+void Form20::Command10_Click() { DateToJd(); }
+
+bool Form20::DateToJd() {
+  bool converted = false;
   Trap("Введите правильно дату", "Orvena7.0", [&] {
     const DateBoxes dmy{Text32, Text33, Text34};
     ReadDateBoxes(dmy, S.InDay, S.InMonth, S.InYear);
     ShowNormalizedDate(dmy, S.InDay, S.InMonth, S.InYear);
-    S.JD = DmyToJd(S.CalDay, S.CalMonth, S.CalYear);
+    const std::optional<double> jd = DmyToJdChecked(S.CalDay, S.CalMonth, S.CalYear);
+    if (!jd) return;  // the converter has said so; JD keeps the date it had
+    S.JD = *jd;
     SetText(Text31, CStr(S.JD));
+    converted = true;
   });
+  return converted;
 }
 
 void Form20::Command11_Click() {
@@ -335,17 +343,17 @@ void Form20::ReadScreenElements() {
 }
 
 void Form20::Command6_Click() {
+  const bool screen = Value(Option9);
+  // A theory gives the Moon of the typed date; a date that cannot be read or converted has
+  // been reported, and nothing is computed for it.
+  if (!screen && !DateToJd()) return;
   Trap("Введите правильно данные", "Orvena7m", [&] {
-    const bool screen = Value(Option9);
     const MoonSource source = Value(Option7) ? MoonSource::New0 : screen ? MoonSource::Screen : MoonSource::Qel0;
     const double mk = S.MK, ku = S.kUgol;
     SetMoonEarthMasses(source);
     if (screen) ReadScreenElements();
     S.BodyIndex = 11;
     if (!screen) {
-      // An unreadable date is reported by the date button; the elements then take the
-      // Julian date as it stood.
-      Command10_Click();
       SetText(Text35, CStr(Fix6(MoonDeltaT())));
       MoonElementsOfDate(source);
       SetText(Text1, CStr(ku * S.AlfaL[11]));
@@ -397,7 +405,7 @@ void Form20::Command6_Click() {
 
 void Form20::Command1_Click() {
   const bool ready = Trap("Задайте правильно данные", "Orvena7m", [&] {
-    S.VYsys = CDbl(Text(Text44)) * 1000;
+    Check.VYsysMs = CDbl(Text(Text44)) * 1000;
     Check.MoonOrbCentre = Value(Check1) == 1 ? 14 : 0;
     EarthMoonSetUpState(Check);
     S.NC0 = CInt(Text(Text36));

@@ -72,6 +72,7 @@ class Form20 : public VbForm {
  private:
   void BuildControls();
   void SetScale();
+  bool DateToJd();  // "G->J": false when the date could not be read or converted
   void ReadScreenElements();
   void MarkBodies(double earthRadius, double moonRadius);
   void DrawSketch(bool geocentric);

@@ -89,7 +89,7 @@ void EarthMoonSetUpState(EarthMoonCheck& check) {
     S.X[s] = S.X0[s];
     S.VX[s] = S.VX0[s];
     S.Y[s] = S.Y0[s];
-    S.VY[s] = S.VY0[s] + S.VYsys;
+    S.VY[s] = S.VY0[s] + check.VYsysMs;
     S.Z[s] = S.Z0[s];
     S.VZ[s] = S.VZ0[s];
     S.Xsled[s] = S.X[s];

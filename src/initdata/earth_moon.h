@@ -43,10 +43,13 @@ struct EarthMoonCheck {
   int16_t MoonOrbCentre = 0;  // origin of the measurement: 0 the Earth, 14 the centre of mass
   double KD0sysY = 0;         // Y momentum of the pair at the start, kg m/s
   double KDsysY = 0;          // its current value
+  // The system's velocity along Y of the check, m/s, added to both bodies; the program-wide
+  // VYsys, in km/s, is the start window's and is left as it is.
+  double VYsysMs = 0;
 };
 
-// Set-up after VYsys (m/s) and the origin of the measurement are set: the Earth in slot 0 and
-// the Moon in slot 11 from their initial state, the centre of mass, the previous height and
+// Set-up after the check's VYsysMs and origin of the measurement are set: the Earth in slot 0
+// and the Moon in slot 11 from their initial state, the centre of mass, the previous height and
 // distance, the state vector, the reference energy and momenta, the trackers; StopFlag := 0.
 void EarthMoonSetUpState(EarthMoonCheck& check);
 

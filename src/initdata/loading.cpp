@@ -21,8 +21,8 @@ void MoonMessage(const char* line1, const char* line2) {
 
 }  // namespace
 
-double BeginLoading(OrbitSource source, bool earthMoon) {
-  S.JD = DmyToJd(S.Day0, S.Month0, S.Year0);
+double BeginLoading(double jd, OrbitSource source, bool earthMoon) {
+  S.JD = jd;
   S.JD0 = S.JD;
   S.JDepoch = S.JD0;
   S.JD0i = S.JD;

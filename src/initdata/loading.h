@@ -7,9 +7,9 @@ namespace orv {
 
 enum class OrbitSource { New0, JPL0, Qel0, JPL2, File, Screen };
 
-// The steps of every loading after the date was read into Year0, Month0, Day0: the Julian
-// dates, ET-UT, and kodMoon. Returns the Julian date in UT of the date.
-double BeginLoading(OrbitSource source, bool earthMoon);
+// The steps of every loading after the date was read into Year0, Month0, Day0 and converted
+// to its Julian date jd: the Julian dates, ET-UT, and kodMoon. Returns the Julian date in UT.
+double BeginLoading(double jd, OrbitSource source, bool earthMoon);
 
 // The branches of the three element theories (New0, JPL0, Qel0), with the Moon copied into
 // object 10 in Earth-Moon mode and the default tenth object otherwise.

@@ -8,6 +8,11 @@
 
 namespace orv {
 
-struct InitDataState {};
+struct InitDataState {
+  // Which source option of the start window is set: 4..9 for its Option4..Option9, 0 before
+  // the start window has chosen one. Runs are labelled from here, so a closed start window
+  // is never loaded (and its start-up loading never rerun) to find out.
+  int16_t SourceOption = 0;
+};
 
 }  // namespace orv

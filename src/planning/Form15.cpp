@@ -160,9 +160,15 @@ void Form15::BuildControls() {
   OnClick(Command15, [this] { Command15_Click(); });
   OnClick(Command16, [this] { Command16_Click(); });
   OnChange(Text3, [this] { Text3_Change(); });
+  OnClick(Option5, [] { S.PlanTestOption = 1; });
+  OnClick(Option6, [] { S.PlanTestOption = 0; });
+  OnClick(Option1, [] { S.PlanRotoOption = 0; });
+  OnClick(Option2, [] { S.PlanRotoOption = 1; });
 }
 
 void Form15::Form_Load() {
+  S.PlanTestOption = Value(Option5) ? 1 : 0;
+  S.PlanRotoOption = Value(Option2) ? 1 : 0;
   for (QLineEdit* box : {Text1, Text2, Text4, Text5, Text6}) SetText(box, "1");
   for (int i = 1; i <= 7; ++i) {
     SetText(Text11[i], "0");

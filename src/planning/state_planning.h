@@ -23,6 +23,11 @@ struct PlanningState {
   // with its weights, whatever other windows have left in the shared factor arrays since.
   Arr2<double, 7, 4> PlanFileFactors{};
 
+  // The optimisation window's choices that the modelling window's runs take: 1 while "теста"
+  // (a test series) is set, 1 while "Roto" is set. The window keeps them here as they change,
+  // so a run never loads the window to read them; they count only while it is loaded.
+  int16_t PlanTestOption = 0, PlanRotoOption = 0;
+
   // General precession in longitude, seconds of arc per Julian century: the observation plan's
   // template sets it, its table reads it from the observation window, whose runs apply it.
   double Precess = 0;

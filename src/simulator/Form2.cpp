@@ -27,26 +27,19 @@ namespace orv {
 namespace {
 
 const char* const kBusy = "Расчет уже идет: остановите его, прежде чем начинать или продолжать расчет";
+const char* const kBadData = "Задайте правильно данные";
 
-// The plan window belongs to another subsystem and is reached by name only. A program built
-// without it reads its options as not set, and nobody watches its trigger.
-bool PlanWindowOption(const char* option) {
-  try {
-    return Value(ControlOf<QRadioButton>("Form15", option));
-  } catch (const VbError&) {
-    return false;
-  }
-}
+// The plan window belongs to another subsystem and is reached by name only, and never loaded
+// from here: its load rebuilds the plan. Its options count while it is open; a closed window
+// chooses nothing, as a reopened one starts from its defaults.
+bool PlanWindowChoice(int16_t option) { return option == 1 && Forms::IsLoaded("Form15"); }
 
 // The plan window is told the time of the run's end; two ends in the same hundredth of a
-// second must still tell it twice.
+// second must still tell it twice. A closed plan window has no series to go on with.
 void FirePlanRunDone() {
-  QLineEdit* trigger = nullptr;
-  try {
-    trigger = ControlOf<QLineEdit>("Form15", "Text3");
-  } catch (const VbError&) {
-    return;
-  }
+  VbForm* plan = Forms::Find("Form15");
+  QLineEdit* trigger = plan ? plan->findChild<QLineEdit*>("Text3") : nullptr;
+  if (!trigger) return;
   const std::string now = CStrSingle(static_cast<float>(Timer()));
   if (Text(trigger) == now)
     FireTrigger(trigger);
@@ -359,14 +352,15 @@ void Form2::Form_Activate() {
 // ---------------------------------------------------------------------------------------------
 // Run start
 
-std::string Form2::ModelLabelWithSources() const {
+namespace {
+// The model and the source of its initial data, as the start window's option last chose it.
+std::string ModelLabelWithSource() {
   std::string label = S.kodOTO == 1 ? "OTO  " : "Классика ";
-  static const char* const kSources[][2] = {{"Option4", " New0"}, {"Option5", " JPL0"}, {"Option6", " File"},
-                                            {"Option7", " Screen"}, {"Option8", " Qel0"}, {"Option9", " JPL2"}};
-  for (const auto& s : kSources)
-    if (Value(ControlOf<QRadioButton>("Form1", s[0]))) label += s[1];
+  static const char* const kTags[] = {" New0", " JPL0", " File", " Screen", " Qel0", " JPL2"};  // Option4..Option9
+  if (S.SourceOption >= 4 && S.SourceOption <= 9) label += kTags[S.SourceOption - 4];
   return label;
 }
+}  // namespace
 
 bool Form2::PrepareRun() {
   S.Ipl = CLng(Text(Text13));
@@ -385,7 +379,7 @@ bool Form2::PrepareRun() {
   S.Jpl2Mode = Value(Option6) ? 1 : 0;
   S.TimeDirection = Value(Option2) ? -1 : 1;
   S.RetardOn = static_cast<int16_t>(Value(Check13));
-  S.TestMode = PlanWindowOption("Option5") ? 1 : 0;
+  S.TestMode = PlanWindowChoice(S.PlanTestOption) ? 1 : 0;
 
   S.Vgr = CDbl(Text(Text35)) * S.Vsv;
   S.ForceExponent = CDbl(Text(Text45));
@@ -413,6 +407,11 @@ bool Form2::PrepareRun() {
   S.NC0 = CInt(Text(Text37));
   S.StepDivisor = CInt(Text(Text39));
   S.BaseStep0 = S.CurrentStep;
+  // A step of 0 s gives a run whose clock never moves; a negative one runs backwards.
+  if (S.BaseStep == 0) {
+    MsgBox(kBadData, vbOKOnly, "Orvena7");
+    return false;
+  }
 
   DrawOverviewMap();
   SetText(Text14, CStr(S.JD0i));
@@ -426,6 +425,12 @@ bool Form2::PrepareRun() {
   SetText(Text42, CStr(S.Day0));
   S.YearEnd = CLng(Text(Text40));
   S.JDrun = S.JD;
+  // A series file's capacity counts the years up to the end year; before the start year it
+  // would be negative, and readers refuse such a file.
+  if (S.YearEnd < S.Year0 && Value(Check20) && S.TestMode == 0) {
+    MsgBox(kBadData, vbOKOnly, "Orvena7");
+    return false;
+  }
 
   for (QLineEdit* b : {Text29, Text25, Text16, Text23, Text10, Text15}) SetText(b, "0");
   S.tPass = S.Tint = S.T = S.tSample = 0;
@@ -468,6 +473,9 @@ bool Form2::PrepareRun() {
       S.ResultFilePath = ImitatorSeriesPath("JPL");
       CloseDe405File();
       LoadDE405Block();
+      // A date the ephemeris has refused (and said so) has nothing to imitate: the start ends
+      // before the series file is replaced.
+      if (S.StopFlag == 1) return false;
     } else {
       if (S.kodMoon == 1 || S.Ipl == 0 || S.Ipl == 10) {
         MsgBox(
@@ -487,7 +495,7 @@ bool Form2::PrepareRun() {
       }
     }
   }
-  if (S.ModelMode == 1) S.ModelLabel = ModelLabelWithSources();
+  if (S.ModelMode == 1) S.ModelLabel = ModelLabelWithSource();
   if (S.kodMoon == 1) {
     S.Mass[3] = S.Mass[13];
     S.Mass[10] = S.Mass[11];
@@ -519,7 +527,7 @@ bool Form2::PrepareRun() {
   h.writeSeries = Value(Check20) == 1;
   h.energy = Value(Check12) == 1;
   h.writeXyz = Value(Check2) == 1;
-  h.roto = h.writeSeries && S.TestMode == 1 && S.NabPlanHeaderMark != 88 && PlanWindowOption("Option2");
+  h.roto = h.writeSeries && S.TestMode == 1 && S.NabPlanHeaderMark != 88 && PlanWindowChoice(S.PlanRotoOption);
   WriteResultHeaders(h, *this);
   return true;
 }
@@ -533,17 +541,21 @@ void Form2::Command1_Click() {
   try {
     go = PrepareRun();
   } catch (const std::exception&) {
-    MsgBox("Задайте правильно данные", vbOKOnly, "Orvena7");
+    MsgBox(kBadData, vbOKOnly, "Orvena7");
+  }
+  // A refused start ends a plan series: a later start by hand must not write into the plan's
+  // folders nor resume the series.
+  if (!go) {
+    S.PlanNumber = 0;
     return;
   }
-  if (!go) return;
   RunScope scope(*this);
   const int n = DoEvents();
-  if (n == 0) {
-    MsgBox("Задайте правильно данные", vbOKOnly, "Orvena7");
+  if (n == 0) MsgBox(kBadData, vbOKOnly, "Orvena7");
+  if (n == 0 || !StillHere()) {
+    S.PlanNumber = 0;
     return;
   }
-  if (!StillHere()) return;
   S.RunStartTime = Timer();
   RunLoop();
 }
@@ -643,6 +655,8 @@ void Form2::RunLoop() {
     }
   } catch (const std::exception&) {
     MsgBox("Ошибка решения уравнений", vbOKOnly, "Orvena7mmm");
+    // The plan is not told of a failed run, and its series ends here.
+    S.PlanNumber = 0;
   }
 }
 
@@ -666,7 +680,11 @@ bool Form2::ReadContinueBoxes() {
     divisor = CInt(Text(Text39));
     dy = CSng(Text(Text36));
   } catch (const VbError&) {
-    MsgBox("Задайте правильно данные", vbOKOnly, "Orvena7");
+    MsgBox(kBadData, vbOKOnly, "Orvena7");
+    return false;
+  }
+  if (baseStep == 0) {
+    MsgBox(kBadData, vbOKOnly, "Orvena7");
     return false;
   }
   S.MdAlfa = mdAlfa;

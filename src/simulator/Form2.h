@@ -90,7 +90,6 @@ class Form2 : public VbForm, public RunView {
   friend class RunScope;
   void BuildControls();
   bool PrepareRun();  // "Начать" up to the run loop; false when a check refused it
-  std::string ModelLabelWithSources() const;
   PassOptions ReadPassOptions() const;
   void OutputPoint(const PassOptions& o);
   void EndOfRun();

@@ -132,7 +132,6 @@ struct MoonRun {
 MoonRun RunMoonCheck(int16_t orbCentre, int revolutions) {
   EarthMoonCheck check;
   check.MoonOrbCentre = orbCentre;
-  S.VYsys = 0;
   EarthMoonSetUpState(check);
   S.NC0 = 100;
   S.BaseStep = S.CurrentStep = 360;

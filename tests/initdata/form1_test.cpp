@@ -127,6 +127,27 @@ TEST_F(Form1Test, TheorySourcesTakeTheirMassesEpochAndTimeScale) {
   }
 }
 
+TEST_F(Form1Test, ADateTheConverterRefusesLoadsNothing) {
+  // New0 would bring its own gravitational constant and the elements of the date itself.
+  Choose(f->Option4);
+  const double gamma = S.gamma, alfaL = S.AlfaL[1], x3 = S.X0[3];
+  const char* const dates[][3] = {{"1,5", "1", "99999"}, {"1,5", "40000", "1801"}};
+  for (const auto& d : dates) {
+    SetDate(d[0], d[1], d[2]);
+    test::MessageLog log;
+    Load();
+    EXPECT_TRUE(log.Only("Введите правильно дату", "Orvena7.0")) << d[1] << "." << d[2];
+    EXPECT_EQ(S.gamma, gamma);
+    EXPECT_EQ(S.AlfaL[1], alfaL);
+    EXPECT_EQ(S.X0[3], x3);
+    EXPECT_EQ(S.JD0, 2378862.0);
+    EXPECT_EQ(S.JD0i, 2378862.0);
+    EXPECT_EQ(S.Year0, 1801);
+    EXPECT_EQ(S.Month0, 1);
+    EXPECT_EQ(Text(f->Text24), "2378862");
+  }
+}
+
 TEST_F(Form1Test, EarthMoonModeCopiesTheMoonAndSaysWhichTheory) {
   SetValue(f->Check3, 1);
   EXPECT_EQ(Caption(f->Check2[10]), "Луна");

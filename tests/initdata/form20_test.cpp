@@ -167,8 +167,33 @@ TEST_F(Form20Test, ABadElementStopsBeforeTheInitialStateChanges) {
   EXPECT_EQ(S.X0[11], x11);
 }
 
+TEST_F(Form20Test, ADateThatCannotBeConvertedComputesNoMoon) {
+  SetValue(f->Option10, true);
+  f->Command6->click();
+  const double alfaL = S.AlfaL[11], x0 = S.X0[11], vy0 = S.VY0[0], jd = S.JD;
+  struct Case {
+    QLineEdit* box;
+    const char* text;
+  } cases[] = {{f->Text34, "99999"}, {f->Text33, "40000"}, {f->Text33, "январь"}};
+  for (const auto& c : cases) {
+    SetText(f->Text32, "1,5");
+    SetText(f->Text33, "1");
+    SetText(f->Text34, "2000");
+    SetText(c.box, c.text);
+    test::MessageLog log;
+    f->Command6->click();
+    EXPECT_TRUE(log.Only("Введите правильно дату", "Orvena7.0")) << c.text;
+    EXPECT_EQ(S.JD, jd) << c.text;
+    EXPECT_EQ(S.AlfaL[11], alfaL) << c.text;
+    EXPECT_EQ(S.X0[11], x0) << c.text;
+    EXPECT_EQ(S.VY0[0], vy0) << c.text;
+  }
+}
+
 TEST_F(Form20Test, CheckClearsTheResultsRunsAndStops) {
   f->Command6->click();
+  // The system velocity the other windows add, in km/s; the check's own is not it.
+  S.VYsys = 0.25;
   struct Case {
     const char* vysys;
     bool momentumShown;
@@ -180,7 +205,7 @@ TEST_F(Form20Test, CheckClearsTheResultsRunsAndStops) {
     test::YieldHook hook([&] { f->Command2->click(); });
     f->Command1->click();
     EXPECT_EQ(hook.yields, 1);
-    EXPECT_EQ(S.VYsys, CDbl(c.vysys) * 1000);
+    EXPECT_EQ(S.VYsys, 0.25);
     EXPECT_EQ(S.VY[11] - S.VY0[11] > 0, c.momentumShown);
     // 200 steps of 360 s from the apogee: no passage yet, the cleared boxes stay "0".
     EXPECT_EQ(Text(f->Text17), "0");

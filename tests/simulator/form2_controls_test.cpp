@@ -11,6 +11,7 @@ namespace orv::test {
 namespace {
 
 TEST_F(Form2Test, StartChecksRefuseWithTheirMessages) {
+  const char* const kBadData = "Задайте правильно данные";
   struct Case {
     const char* what;
     std::function<void(Form2&)> set;
@@ -72,16 +73,27 @@ TEST_F(Form2Test, StartChecksRefuseWithTheirMessages) {
       {"no folder for the series",
        [](Form2& w) {
          SetValue(w.Check20, 1);
-         SetText(w.Text8, "7");
+         SetText(w.Text13, "2");
        },
        "Задайте правильно данные", "Orvena7", false},
+      // The series file's capacity counts the years from the start (1801) to the end year
+      // (a run that writes no series may end before it starts, as a backward one does).
+      {"end year before the start", [](Form2& w) { SetText(w.Text40, "1790"); }, kBadData, "Orvena7"},
+      {"end year 0", [](Form2& w) { SetText(w.Text40, "0"); }, kBadData, "Orvena7"},
+      {"end year -1", [](Form2& w) { SetText(w.Text40, "-1"); }, kBadData, "Orvena7"},
+      {"step of 0 s", [](Form2& w) { SetText(w.Text38, "0"); }, kBadData, "Orvena7"},
   };
+  // A series file of an earlier run of this experiment, which a refused start must not touch.
+  std::filesystem::create_directories(dir / "Plan3/Txt1");
+  dir.Write("Plan3/Txt1/Orvena1Ras1.txt", "earlier run\r\n");
   for (const Case& c : cases) {
     Reload();
     S.kodMoon = 0;
+    SetValue(f->Check20, 1);
     c.set(*f);
     const double x3 = S.X[3];
     S.X[3] += 1;  // a refused start leaves the bodies where they were
+    S.PlanNumber = 3;  // and ends the plan series it belonged to
     MessageLog log;
     f->Command1_Click();
     EXPECT_TRUE(log.Only(c.text, c.title)) << c.what << ": " << (log.count() ? log.calls()[0].text : "no message");
@@ -89,6 +101,8 @@ TEST_F(Form2Test, StartChecksRefuseWithTheirMessages) {
       EXPECT_EQ(S.X[3], x3 + 1) << c.what;
     }
     EXPECT_EQ(S.Tint, 0) << c.what;
+    EXPECT_EQ(S.PlanNumber, 0) << c.what;
+    EXPECT_EQ(dir.Read("Plan3/Txt1/Orvena1Ras1.txt"), "earlier run\r\n") << c.what;
   }
   // A refused imitator start leaves the DE405 mass set behind.
   EXPECT_DOUBLE_EQ(S.km[5], 1047.3486);
@@ -131,12 +145,24 @@ TEST_F(Form2Test, StopContinueAndStepTheRun) {
   EXPECT_EQ(S.Tint, 48 * 3600.0);
   EXPECT_NEAR(S.JDrun, jd - 14 * 3600 / 86400.0, 1e-8);  // a day is not a binary fraction
 
-  // A box without a number: a message and no run.
-  SetText(f->Text39, "сто");
-  MessageLog log;
-  f->Command5->click();
-  EXPECT_TRUE(log.Only("Задайте правильно данные", "Orvena7"));
-  EXPECT_EQ(S.Tint, 48 * 3600.0);
+  // A box without a number, or a step of 0 s that would leave the clock where it is: a message
+  // and no run.
+  for (auto [box, text] : {std::pair{f->Text39, "сто"}, std::pair{f->Text38, "0"}}) {
+    SetText(f->Text39, "1000");
+    SetText(box, text);
+    MessageLog log;
+    f->Command5->click();
+    EXPECT_TRUE(log.Only("Задайте правильно данные", "Orvena7")) << text;
+    EXPECT_EQ(S.Tint, 48 * 3600.0) << text;
+  }
+
+  // A negative step runs the model backwards.
+  SetText(f->Text38, "-3600");
+  SetValue(f->Option1, true);
+  AtFirstOutputPoint([this] { f->Command4->click(); });
+  f->Command1_Click();
+  EXPECT_EQ(S.T, -14 * 3600.0);
+  EXPECT_NEAR(S.JDrun, S.JD0i - 14 * 3600 / 86400.0, 1e-8);
 }
 
 TEST_F(Form2Test, ClosingTheWindowDuringARunStopsItAndTheWindowOutlivesIt) {
@@ -166,7 +192,8 @@ TEST_F(Form2Test, ClosingTheWindowDuringARunStopsItAndTheWindowOutlivesIt) {
   EXPECT_EQ(S.Tint, 5 * 3600.0);
 }
 
-TEST_F(Form2Test, ARunTimeErrorEndsTheRunWithoutTellingThePlan) {
+TEST_F(Form2Test, ARunTimeErrorEndsTheRunAndTheSeriesWithoutTellingThePlan) {
+  Form<PlanWindowDouble>();  // the plan window of the series is open
   S.X0[4] = S.X0[3];
   S.Y0[4] = S.Y0[3];
   S.Z0[4] = S.Z0[3];
@@ -174,8 +201,39 @@ TEST_F(Form2Test, ARunTimeErrorEndsTheRunWithoutTellingThePlan) {
   MessageLog log;
   f->Command1_Click();
   EXPECT_TRUE(log.Only("Ошибка решения уравнений", "Orvena7mmm"));
-  EXPECT_EQ(S.PlanNumber, 1);
+  EXPECT_EQ(S.PlanNumber, 0);  // a start by hand afterwards is no experiment of the plan
   EXPECT_EQ(PlanWindowDouble::RunDoneCount(), 0);
+}
+
+TEST_F(Form2Test, AStartTakesTheSourceAndPlanChoicesWithoutLoadingTheirWindows) {
+  // The user chose JPL0 on the start window and the test series on the plan window, closed
+  // both, and has initial data of their own.
+  SetValue(ControlOf<QRadioButton>("Form1", "Option5"), true);
+  Unload<Form1>();
+  SetValue(Form<PlanWindowDouble>().Option5, true);
+  Unload<PlanWindowDouble>();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (int b = 0; b <= 10; ++b) S.X0[b] += 1e6;
+  const double x3 = S.X0[3];
+  S.FactorCount = 5;
+
+  SetValue(f->Check4, 0);
+  SetText(f->Text37, "1");
+  AtFirstOutputPoint([this] { f->Command4->click(); });
+  f->Command1_Click();
+  EXPECT_FALSE(Forms::IsLoaded("Form1"));
+  EXPECT_FALSE(Forms::IsLoaded("Form15"));
+  EXPECT_EQ(S.X0[3], x3);
+  EXPECT_EQ(S.FactorCount, 5);
+  EXPECT_EQ(S.ModelLabel, "Классика  JPL0");
+  EXPECT_EQ(S.TestMode, 0);  // a closed plan window chooses no test series
+  EXPECT_GT(S.Tint, 0);
+
+  // The end of a run of a plan whose window was closed meanwhile has nobody to tell.
+  S.PlanNumber = 2;
+  f->Command2->click();
+  EXPECT_FALSE(Forms::IsLoaded("Form15"));
+  EXPECT_EQ(S.PlanNumber, 0);
 }
 
 TEST_F(Form2Test, TestSeriesOfAPlanRunsThroughTheTriggers) {
@@ -221,6 +279,7 @@ TEST_F(Form2Test, TestSeriesOfAPlanRunsThroughTheTriggers) {
 }
 
 TEST_F(Form2Test, AModelRunOfAPlanTellsThePlanAtItsEndAndRefusesASecondStart) {
+  Form<PlanWindowDouble>();
   std::filesystem::create_directories(dir / "Plan4/Txt2");
   SetText(f->Text13, "2");
   SetText(f->Text8, "5");

@@ -1,6 +1,7 @@
 #pragma once
 // The modelling window as the start window leaves it: Qel0 elements of 1801, the orbit
-// parameters handed over, the plan window's stand-in registered and the pauses skipped.
+// parameters handed over, the pauses skipped. The start window is closed again and the plan
+// window's stand-in is only registered: a run must not need either of them loaded.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ class Form2Test : public ::testing::Test {
     previousClock_ = SetClockSeam({nullptr, nullptr, nullptr, [this](int ms) { sleeps.push_back(ms); }});
     Form<Form1>();
     HandOverOrbitElements();  // as the start window's "К моделированию" does
+    Unload<Form1>();
     Reload();
   }
   void TearDown() override {

@@ -75,6 +75,24 @@ TEST_F(ImitatorTest, Jpl2RunRefusedADateOutsideTheFiles) {
   DailyRun(&Form2::Option6, 3, 2200000.5, 4);
   EXPECT_TRUE(log.Only("В файлах DE405 нет такой даты", "Orvena7m"));
   EXPECT_EQ(S.JDrun, 2200000.5);
+
+  // The start ends there: the series of an earlier run stays as it was, and a plan series
+  // that started it ends too.
+  const std::string earlier = "earlier series\r\n5 245200050\r\n";
+  dir.Write("JPL/Orvena3Nab.txt", earlier);
+  Reload();
+  SetValue(f->Option4, true);
+  SetValue(f->Option6, true);
+  SetValue(f->Check4, 0);
+  SetValue(f->Check20, 1);
+  SetText(f->Text13, "3");
+  S.JD0i = 2200000.5;
+  S.PlanNumber = 2;
+  log.clear();
+  f->Command1_Click();
+  EXPECT_TRUE(log.Only("В файлах DE405 нет такой даты", "Orvena7m"));
+  EXPECT_EQ(dir.Read("JPL/Orvena3Nab.txt"), earlier);
+  EXPECT_EQ(S.PlanNumber, 0);
 }
 
 TEST_F(ImitatorTest, Jpl2RunsBackwardThroughBlocks) {

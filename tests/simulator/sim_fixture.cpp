@@ -43,6 +43,12 @@ PlanWindowDouble::PlanWindowDouble() : VbForm(kName, "plan window stand-in") {
   NewOption(kind, "Option3", "Orto", true);
   Option2 = NewOption(kind, "Option2", "Roto", false);
   Text3 = NewTextBox(this, "Text3", "");
+  // As the plan window, it keeps its test and Roto choices where the runs take them.
+  S.PlanTestOption = S.PlanRotoOption = 0;
+  OnClick(Option5, [] { S.PlanTestOption = 1; });
+  OnClick(Option1, [] { S.PlanTestOption = 0; });
+  OnClick(Option2, [] { S.PlanRotoOption = 1; });
+  OnClick(kind->findChild<QRadioButton*>("Option3"), [] { S.PlanRotoOption = 0; });
   OnChange(Text3, [] {
     ++RunDoneCount();
     if (OnRunDone()) OnRunDone()();
