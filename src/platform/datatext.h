@@ -27,13 +27,19 @@ class DataTextReader {
   std::string LineInput();
   bool Eof();
 
+  // Byte offset of the next line, for a reader that is at the start of a line (nothing of the
+  // current line left unread); -1 otherwise.
+  int64_t LinePosition();
+  // Goes on reading from a byte offset that starts a line; error 62 past the end of the file.
+  void SeekLine(int64_t offset);
+
  private:
   bool EnsureLine();  // makes sure a line with unread content (or at least a line) is current
   void SkipBlanks();
   void EndItem();     // skips blanks and one comma after an item
 
   std::ifstream in_;
-  std::string line_;
+  std::string line_, raw_;
   size_t pos_ = 0;
   bool haveLine_ = false;
 };

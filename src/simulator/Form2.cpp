@@ -61,15 +61,6 @@ void ShowWindow(const char* name) {
   }
 }
 
-// The file number is released with the file, so a closed DE405 file can never be confused with
-// another file that takes its number later.
-void CloseDe405File() {
-  if (S.FileState == 10) {
-    CloseFile(S.De405FileNo);
-    S.FileState = 0;
-  }
-}
-
 QColor Colour(Rgb c) { return RGB(c.r, c.g, c.b); }
 QColor BodyColour(int i, double scale = 1) {
   return RGB(CInt(scale * S.ColR[i]), CInt(scale * S.ColG[i]), CInt(scale * S.ColB[i]));
