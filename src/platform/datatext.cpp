@@ -107,6 +107,8 @@ std::string FolderOf(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();
 }
 
+unsigned long long recordsWritten = 0;
+
 void RequireFolder(const std::string& path) {
   std::string folder = FolderOf(path);
   std::error_code ec;
@@ -252,6 +254,7 @@ void DataTextWriter::Commit() {
   std::filesystem::rename(temp_, path_, ec);
   if (ec) Raise(kErrDeviceIo, path_);
   committed_ = true;
+  ++recordsWritten;
 }
 
 void AppendLine(const std::string& fullPath, const std::string& line) {
@@ -261,7 +264,10 @@ void AppendLine(const std::string& fullPath, const std::string& line) {
   out << line << "\r\n";
   out.close();
   if (out.fail()) Raise(kErrDeviceIo, fullPath);
+  ++recordsWritten;
 }
+
+unsigned long long RecordsWritten() { return recordsWritten; }
 
 namespace {
 std::map<int16_t, std::unique_ptr<DataTextReader>>& OpenFiles() {

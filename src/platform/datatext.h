@@ -67,6 +67,9 @@ class DataTextWriter {
 // disk at once. Error 76 when the folder does not exist, 57 on a write failure.
 void AppendLine(const std::string& fullPath, const std::string& line);
 
+// How many records have gone to disk so far: lines appended and whole files written.
+unsigned long long RecordsWritten();
+
 // Files kept open between handlers are known by a number, as the program's state stores it.
 int16_t FreeFile();
 // Error 55 when the number is in use, 53 when the file cannot be opened.

@@ -1,6 +1,7 @@
 #include "platform/gui/controls.h"
 
 #include "platform/events.h"
+#include "platform/gui/stepping_display.h"
 
 namespace orv {
 
@@ -62,9 +63,14 @@ QScrollBar* NewHScroll(QWidget* parent, const QString& name, int min, int max, i
   return w;
 }
 
-std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
+std::string Text(const QLineEdit* box) {
+  if (const QString* held = SteppingDisplay::HeldText(box)) return held->toStdString();
+  return box->text().toStdString();
+}
 void SetText(QLineEdit* box, const std::string& text) {
-  box->setText(QString::fromStdString(text));
+  const QString t = QString::fromStdString(text);
+  if (SteppingDisplay::HoldText(box, t) || box->text() == t) return;
+  box->setText(t);
   box->setCursorPosition(0);
 }
 std::string Text(const QPlainTextEdit* box) { return box->toPlainText().toStdString(); }
@@ -102,6 +108,7 @@ void OnClick(QRadioButton* option, std::function<void()> handler) {
   });
 }
 void OnChange(QLineEdit* box, std::function<void()> handler) {
+  SteppingDisplay::NeverHold(box);
   QObject::connect(box, &QLineEdit::textChanged, box, [h = std::move(handler)](const QString&) { h(); });
 }
 void OnChange(QScrollBar* bar, std::function<void()> handler) {

@@ -11,6 +11,7 @@
 
 #include "platform/events.h"
 #include "platform/gui/forms.h"
+#include "platform/gui/stepping_display.h"
 #include "platform/messages.h"
 
 namespace orv {
@@ -60,6 +61,7 @@ void InstallGuiPlatform(bool realDialogs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return Forms::LoadedCount();
   });
+  SetBeforeMessage(SteppingDisplay::RefreshAllQuietly);
   if (realDialogs) {
     SetMsgBoxHandler(ShowMessageBox);
     SetSoundBackend(PlayWithQt);

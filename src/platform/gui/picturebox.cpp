@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/errors.h"
+#include "platform/gui/stepping_display.h"
 
 namespace orv {
 
@@ -60,14 +61,14 @@ void PictureBox::Resize(int widthPx, int heightPx) {
   }
   image_ = std::move(next);
   setFixedSize(widthPx, heightPx);
-  update();
+  Repaint();
 }
 
 void PictureBox::Cls() {
   image_.fill(BackColor);
   CurrentX = left_;
   CurrentY = top_;
-  update();
+  Repaint();
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }
@@ -90,7 +91,7 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& 
   QPainter p(&image_);
   p.setPen(Pen(color));
   p.drawLine(Clamp(a), Clamp(b));
-  update();
+  Repaint();
 }
 
 void GridLines(PictureBox* p, double step, double left, double top, double right, double bottom, const QColor& colour) {
@@ -109,7 +110,7 @@ void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor& c
   QRectF r = QRectF(Clamp(a), Clamp(b)).normalized();
   if (filled) p.fillRect(r, color);
   p.drawRect(r);
-  update();
+  Repaint();
 }
 
 void PictureBox::Circle(double x, double y, double radius) { Circle(x, y, radius, ForeColor); }
@@ -139,7 +140,7 @@ void PictureBox::Circle(double x, double y, double radius, const QColor& color, 
   else
     p.setBrush(Qt::NoBrush);
   p.drawEllipse(c, rx, ry);
-  update();
+  Repaint();
 }
 
 void PictureBox::PSet(double x, double y) { PSet(x, y, ForeColor); }
@@ -158,7 +159,7 @@ void PictureBox::PSet(double x, double y, const QColor& color) {
     p.setBrush(color);
     p.drawEllipse(c, DrawWidth / 2.0, DrawWidth / 2.0);
   }
-  update();
+  Repaint();
 }
 
 void PictureBox::Print(const std::string& text) {
@@ -170,7 +171,7 @@ void PictureBox::Print(const std::string& text) {
     p.setFont(font());
     p.setPen(ForeColor);
     p.drawText(QPointF(at.x(), at.y() + fm.ascent()), s);
-    update();
+    Repaint();
   }
   CurrentX = left_;
   CurrentY += TextHeight(text);
@@ -197,6 +198,10 @@ void PictureBox::SavePicture(const std::string& fullPath) const {
   QFileInfo fi(QString::fromStdString(fullPath));
   if (!fi.absoluteDir().exists()) Raise(kErrPathNotFound, fullPath);
   if (!image_.save(fi.absoluteFilePath(), "BMP")) Raise(kErrDeviceIo, fullPath);
+}
+
+void PictureBox::Repaint() {
+  if (!SteppingDisplay::HoldRepaint(this)) update();
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {

@@ -79,6 +79,7 @@ class PictureBox : public QWidget {
 
  private:
   QPen Pen(const QColor& c) const;
+  void Repaint();  // now, or at the refresh of a running stepping display
   QImage image_;
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };

@@ -1,0 +1,86 @@
+#pragma once
+// What a stepping loop shows. A loop computes every pass, but painting text boxes and pictures
+// costs many times a pass, so while a loop runs its window is refreshed at most every
+// kRefreshInterval seconds of wall time (the platform clock), and always at the end of a pass
+// that wrote a record or showed a message, at the end the loop asks for (the last pass, a
+// stop, a single step, a pause) and when the loop ends.
+//
+// While a SteppingDisplay is alive, the texts its window's boxes are given are held: Text()
+// reads the held text at once, the box shows it at the next refresh. A box with a change
+// handler is never held, since its handler must run when the text changes. The window's
+// pictures are repainted only at a refresh. Drawings that only show where things are now
+// (a mark erased and drawn anew each pass) are handed to Draw: they are done at the pass's
+// refresh and dropped on a pass that is not shown. No box is ever given the text it has.
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/forms.h"
+
+#include <QLineEdit>
+
+namespace orv {
+
+class PictureBox;
+
+class SteppingDisplay {
+ public:
+  static constexpr double kRefreshInterval = 0.05;
+
+  explicit SteppingDisplay(VbForm* window);
+  // Shows what is held, unless the window is gone; a drawing that fails here is dropped (its
+  // pass has ended or reported its error already).
+  ~SteppingDisplay();
+  SteppingDisplay(const SteppingDisplay&) = delete;
+  SteppingDisplay& operator=(const SteppingDisplay&) = delete;
+
+  // A drawing of the current pass, done at the pass's refresh, in the order given.
+  void Draw(std::function<void()> drawing);
+  // The end of a pass, before the loop yields: refreshes when `now` is set, when the interval
+  // has passed since the last refresh, or when the pass wrote a record or showed a message.
+  // Otherwise the pass's drawings are dropped, or done unseen with `keepDrawings` (pictures
+  // that keep every pass's marks). A drawing may raise: the pass's own error then.
+  void EndPass(bool now = false, bool keepDrawings = false);
+  // The current pass's drawings are done even when it is not shown (one of them clears a
+  // picture or leaves a mark that must stay).
+  void KeepThisPass() { keepPass_ = true; }
+  // Shows everything now.
+  void Refresh();
+  int refreshes() const { return refreshes_; }
+
+  // A box whose change handler must run at every change of its text: never held.
+  static void NeverHold(QLineEdit* box);
+  // For the controls and pictures: whether the text or repaint is held by a running display.
+  static bool HoldText(QLineEdit* box, const QString& text);
+  static const QString* HeldText(const QLineEdit* box);
+  static bool HoldRepaint(PictureBox* picture);
+  // Before a message box: every running display shows its window as it is.
+  static void RefreshAllQuietly();
+
+ private:
+  bool Holds(const QWidget* control) const;
+  bool WindowLoaded() const;
+  void RunDrawings();
+  void ShowHeld();
+  void RefreshQuietly();
+
+  QPointer<VbForm> window_;
+  std::string name_;
+  std::vector<std::function<void()>> drawings_;
+  struct HeldBox {
+    QPointer<QLineEdit> box;
+    QString text;   // to show
+    QString shown;  // what the box showed when its text was held
+  };
+  std::vector<HeldBox> texts_;
+  std::vector<QPointer<PictureBox>> pictures_;
+  double lastRefresh_ = 0;
+  unsigned long long records_ = 0, messages_ = 0;
+  int refreshes_ = 0;
+  bool drawing_ = false;
+  bool keepPass_ = false;
+};
+
+}  // namespace orv
