@@ -64,19 +64,15 @@ inline void YieldUntil(std::function<bool()> done) {
   SetDoEventsBackend([done = std::move(done)] {
     if (done && done()) S.StopFlag = 1;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ClearUpperVectorState();
     return Forms::LoadedCount();
   });
 }
 
-// Before a timed loop: on x86-64 processors with AVX, whatever ran last may leave the upper
-// halves of the vector registers in use, and every scalar SSE instruction of a loop that makes
-// no library call clearing them then runs several times slower. A run through a window clears
-// them with its first yield; the loop that runs the same computation alone must start as clean.
-inline void CleanVectorUnit() {
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (__builtin_cpu_supports("avx")) asm volatile("vzeroupper");
-#endif
-}
+// Before a timed loop: the set-up may leave the upper halves of the vector registers in use,
+// which slows every scalar SSE instruction of a loop that makes no call clearing them. The
+// window's yield clears them; the computation alone must start as clean.
+inline void CleanVectorUnit() { ClearUpperVectorState(); }
 
 // Minimum over the repetitions, beside Google Benchmark's mean, median and deviation.
 inline double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }

@@ -440,28 +440,28 @@ void Form16::EclipseStepLoop() {
 }
 
 void Form16::Pass() {
-  ShowNumber(Text4, S.CalYear);
-  ShowNumber(Text3, S.CalMonth);
-  ShowNumber(Text2, S.CalDay);
-  ShowNumber(Text5, S.JD);
+  SetNumber(Text4, S.CalYear);
+  SetNumber(Text3, S.CalMonth);
+  SetNumber(Text2, S.CalDay);
+  SetNumber(Text5, S.JD);
   const EclipseOptions o = Options();
 
-  ShowText(Text19, EclipseUniversalTime());
-  ShowText(Text16, S.TxtLines[1]);
+  SetText(Text19, EclipseUniversalTime());
+  SetText(Text16, S.TxtLines[1]);
   const bool typed1 = Value(Check5);
   const double et1 = EclipseEphemerisTime(1, typed1, typed1 ? CDbl(Text(Text14)) : 0);
-  if (!typed1) ShowNumber(Text14, et1);
+  if (!typed1) SetNumber(Text14, et1);
   const bool typed2 = Value(Check6);
   const double et2 = EclipseEphemerisTime(2, typed2, typed2 ? CDbl(Text(Text15)) : 0);
-  if (!typed2) ShowNumber(Text15, et2);
+  if (!typed2) SetNumber(Text15, et2);
   EclipseLocalTimes();
-  ShowText(Text9, S.TxtLines[5]);
-  ShowText(Text18, S.TxtLines[2]);
+  SetText(Text9, S.TxtLines[5]);
+  SetText(Text18, S.TxtLines[2]);
   if (!o.tables()) {
     double antiquity, j2000;
     DisplayedPrecession(antiquity, j2000);
-    ShowNumber(Text31, antiquity);
-    ShowNumber(Text41, j2000);
+    SetNumber(Text31, antiquity);
+    SetNumber(Text41, j2000);
   }
 
   EclipsePositions(o);
@@ -652,21 +652,16 @@ void Form16::Command3_Click() {
 // What a step shows
 
 void Form16::GridRow(int row, double sunL, double bodyL, double sunB, double bodyB) {
-  // Written out only when the pass is shown: the rows are most of what a pass shows.
-  const double mk = S.MK;
-  Later([=, this] {
-    const double v[4] = {sunL, bodyL, sunB, bodyB};
-    for (int c = 0; c < 4; ++c) SetText(Grid[row][c], CStr(Fix(mk * v[c]) / mk));
-  });
+  const double v[4] = {sunL, bodyL, sunB, bodyB};
+  for (int c = 0; c < 4; ++c) SetNumber(Grid[row][c], Fix(S.MK * v[c]) / S.MK);
 }
 
 void Form16::SiderealTimes(const std::string& gmst, const std::string& lmst) {
-  ShowText(Text30, gmst);
-  ShowText(Text51, lmst);
+  SetText(Text30, gmst);
+  SetText(Text51, lmst);
 }
 
-void Form16::SolarHourAngle(const std::string& tsol) { ShowText(Text17, tsol); }
-// Shown until the next sunrise or sunset, which may come many passes later: held, not dropped.
+void Form16::SolarHourAngle(const std::string& tsol) { SetText(Text17, tsol); }
 void Form16::Sunrise(const std::string& time) { SetText(Text28, time); }
 void Form16::Sunset(const std::string& time) { SetText(Text29, time); }
 
@@ -772,19 +767,6 @@ void Form16::Later(std::function<void()> drawing) {
     display_->Draw(std::move(drawing));
   else
     drawing();
-}
-
-// A pass's texts are written out, like its drawings, when the pass is shown.
-void Form16::ShowText(QLineEdit* box, std::string text) {
-  Later([box, text = std::move(text)] { SetText(box, text); });
-}
-
-void Form16::ShowNumber(QLineEdit* box, double value) {
-  Later([box, value] { SetText(box, CStr(value)); });
-}
-
-void Form16::ShowNumber(QLineEdit* box, int32_t value) {
-  Later([box, value] { SetText(box, CStr(value)); });
 }
 
 Form16::Marks Form16::PreviousMarks() const {

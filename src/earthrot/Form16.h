@@ -6,7 +6,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "earthrot/eclipse.h"
 #include "platform/gui/controls.h"
@@ -132,9 +131,6 @@ class Form16 : public VbForm, private EclipseView {
   void DlDbAxes();
   // A drawing of the running pass, done when the pass is shown (at once outside a run).
   void Later(std::function<void()> drawing);
-  void ShowText(QLineEdit* box, std::string text);
-  void ShowNumber(QLineEdit* box, double value);
-  void ShowNumber(QLineEdit* box, int32_t value);
 
   EclipseWindow w_;
   std::unique_ptr<SpreadsheetWorkbook> TableBook;

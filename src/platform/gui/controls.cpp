@@ -1,6 +1,9 @@
 #include "platform/gui/controls.h"
 
+#include <unordered_map>
+
 #include "platform/events.h"
+#include "platform/numtext.h"
 #include "platform/gui/stepping_display.h"
 
 namespace orv {
@@ -64,7 +67,7 @@ QScrollBar* NewHScroll(QWidget* parent, const QString& name, int min, int max, i
 }
 
 std::string Text(const QLineEdit* box) {
-  if (const QString* held = SteppingDisplay::HeldText(box)) return held->toStdString();
+  if (const auto held = SteppingDisplay::HeldText(box)) return held->toStdString();
   return box->text().toStdString();
 }
 void SetText(QLineEdit* box, const std::string& text) {
@@ -72,6 +75,31 @@ void SetText(QLineEdit* box, const std::string& text) {
   if (SteppingDisplay::HoldText(box, t) || box->text() == t) return;
   box->setText(t);
   box->setCursorPosition(0);
+}
+void SetTextMade(QLineEdit* box, std::function<std::string()> make) {
+  if (SteppingDisplay::HoldMade(box, make)) return;
+  SetText(box, make());
+}
+double CDbl(const QLineEdit* box) {
+  if (const auto held = SteppingDisplay::HeldText(box)) return CDbl(held->toStdString());
+  // The value follows from the text alone, so a box's last text and value may be kept by its
+  // address whatever box has it now.
+  struct Parsed {
+    QString text;
+    double value = 0;
+  };
+  static std::unordered_map<const QLineEdit*, Parsed> parsed;
+  Parsed& p = parsed[box];
+  const QString t = box->text();
+  if (!p.text.isNull() && p.text == t) return p.value;
+  const double v = CDbl(t.toStdString());
+  p = {t, v};
+  return v;
+}
+
+void SetNumber(QLineEdit* box, double value) {
+  if (SteppingDisplay::HoldNumber(box, value)) return;
+  SetText(box, CStr(value));
 }
 std::string Text(const QPlainTextEdit* box) { return box->toPlainText().toStdString(); }
 void SetText(QPlainTextEdit* box, const std::string& text) { box->setPlainText(QString::fromStdString(text)); }

@@ -59,6 +59,7 @@ void InstallGuiPlatform(bool realDialogs) {
   QApplication::setFont(QFont("DejaVu Sans", 8));
   SetDoEventsBackend([] {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ClearUpperVectorState();
     return Forms::LoadedCount();
   });
   SetBeforeMessage(SteppingDisplay::RefreshAllQuietly);

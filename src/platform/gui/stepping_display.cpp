@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <unordered_set>
 
@@ -9,6 +10,7 @@
 #include "platform/events.h"
 #include "platform/gui/picturebox.h"
 #include "platform/messages.h"
+#include "platform/numtext.h"
 
 namespace orv {
 
@@ -108,50 +110,127 @@ void SteppingDisplay::RunDrawings() {
   for (auto& d : drawings) d();
 }
 
+QString SteppingDisplay::HeldBox::Text() {
+  if (kind == Kind::Number) text = QString::fromStdString(CStr(number));
+  if (kind == Kind::Made) text = QString::fromStdString(make());
+  kind = Kind::Text;
+  make = nullptr;
+  return text;
+}
+
 void SteppingDisplay::ShowHeld() {
   std::vector<HeldBox> texts;
   texts.swap(texts_);
+  index_.Clear();
   for (HeldBox& h : texts) {
+    if (!h.box) continue;
+    const QString text = h.Text();
     // A box the user (or code going round SetText) changed meanwhile keeps its new text.
-    if (h.box && h.box->text() == h.shown && h.text != h.shown) {
-      h.box->setText(h.text);
+    if (h.box->text() == h.shown && text != h.shown) {
+      h.box->setText(text);
       h.box->setCursorPosition(0);
     }
   }
   std::vector<QPointer<PictureBox>> pictures;
   pictures.swap(pictures_);
-  for (auto& p : pictures)
-    if (p) p->update();
+  for (auto& p : pictures) {
+    if (!p) continue;
+    p->EndPainting();
+    p->update();
+  }
+}
+
+size_t SteppingDisplay::BoxIndex::Slot(const QLineEdit* box) const {
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(box) >> 4) * 0x9E3779B97F4A7C15ull) & (slots_.size() - 1);
+}
+
+const size_t* SteppingDisplay::BoxIndex::Find(const QLineEdit* box) const {
+  for (size_t i = Slot(box);; i = (i + 1) & (slots_.size() - 1)) {
+    if (slots_[i].first == box) return &slots_[i].second;
+    if (!slots_[i].first) return nullptr;
+  }
+}
+
+void SteppingDisplay::BoxIndex::Insert(const QLineEdit* box, size_t index) {
+  if (2 * (count_ + 1) > slots_.size()) {
+    std::vector<std::pair<const QLineEdit*, size_t>> old(2 * slots_.size());
+    old.swap(slots_);
+    count_ = 0;
+    for (const auto& [b, at] : old)
+      if (b) Insert(b, at);
+  }
+  size_t i = Slot(box);
+  while (slots_[i].first) i = (i + 1) & (slots_.size() - 1);
+  slots_[i] = {box, index};
+  ++count_;
+}
+
+void SteppingDisplay::BoxIndex::Clear() {
+  if (count_ == 0) return;
+  std::fill(slots_.begin(), slots_.end(), std::pair<const QLineEdit*, size_t>{nullptr, 0});
+  count_ = 0;
+}
+
+SteppingDisplay::HeldBox* SteppingDisplay::Held(const QLineEdit* box) {
+  const size_t* at = index_.Find(box);
+  return at ? &texts_[*at] : nullptr;
+}
+
+SteppingDisplay::Hold SteppingDisplay::Find(const QLineEdit* box) {
+  auto& running = Running();
+  for (auto it = running.rbegin(); it != running.rend(); ++it) {
+    SteppingDisplay* d = *it;
+    if (HeldBox* h = d->Held(box)) return {d, h};
+    if (d->Holds(box)) return HasChangeHandler(box) ? Hold{} : Hold{d, nullptr};
+  }
+  return {};
+}
+
+SteppingDisplay::HeldBox* SteppingDisplay::Entry(QLineEdit* box) {
+  index_.Insert(box, texts_.size());
+  HeldBox& h = texts_.emplace_back();
+  h.box = box;
+  h.shown = box->text();
+  return &h;
 }
 
 bool SteppingDisplay::HoldText(QLineEdit* box, const QString& text) {
-  if (HasChangeHandler(box)) return false;
-  auto& running = Running();
-  for (auto it = running.rbegin(); it != running.rend(); ++it) {
-    SteppingDisplay* d = *it;
-    if (!d->Holds(box)) continue;
-    for (HeldBox& h : d->texts_) {
-      if (h.box != box) continue;
-      if (box->text() != h.shown) h.shown = box->text();
-      h.text = text;
-      return true;
-    }
-    if (box->text() != text) d->texts_.push_back({box, text, box->text()});
-    return true;
+  auto [d, h] = Find(box);
+  if (!d) return false;
+  if (!h) {
+    if (box->text() == text) return true;  // nothing to show
+    h = d->Entry(box);
   }
-  return false;
+  h->kind = HeldBox::Kind::Text;
+  h->text = text;
+  return true;
 }
 
-const QString* SteppingDisplay::HeldText(const QLineEdit* box) {
+bool SteppingDisplay::HoldNumber(QLineEdit* box, double value) {
+  auto [d, h] = Find(box);
+  if (!d) return false;
+  if (!h) h = d->Entry(box);
+  h->kind = HeldBox::Kind::Number;
+  h->number = value;
+  return true;
+}
+
+bool SteppingDisplay::HoldMade(QLineEdit* box, std::function<std::string()>& make) {
+  auto [d, h] = Find(box);
+  if (!d) return false;
+  if (!h) h = d->Entry(box);
+  h->kind = HeldBox::Kind::Made;
+  h->make = std::move(make);
+  return true;
+}
+
+std::optional<QString> SteppingDisplay::HeldText(const QLineEdit* box) {
+  HeldBox* h = nullptr;
   auto& running = Running();
-  for (auto it = running.rbegin(); it != running.rend(); ++it) {
-    SteppingDisplay* d = *it;
-    if (!d->Holds(box)) continue;
-    for (HeldBox& h : d->texts_)
-      if (h.box == box) return box->text() == h.shown ? &h.text : nullptr;
-    return nullptr;
-  }
-  return nullptr;
+  for (auto it = running.rbegin(); it != running.rend() && !h; ++it) h = (*it)->Held(box);
+  if (!h) return std::nullopt;
+  if (box->text() != h->shown) return std::nullopt;  // the user's text is the text
+  return h->Text();
 }
 
 bool SteppingDisplay::HoldRepaint(PictureBox* picture) {

@@ -14,7 +14,9 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/forms.h"
@@ -54,7 +56,11 @@ class SteppingDisplay {
   static void NeverHold(QLineEdit* box);
   // For the controls and pictures: whether the text or repaint is held by a running display.
   static bool HoldText(QLineEdit* box, const QString& text);
-  static const QString* HeldText(const QLineEdit* box);
+  // A number (shown in the general format) or a text made only when it is shown or read
+  // (`make` is taken when held).
+  static bool HoldNumber(QLineEdit* box, double value);
+  static bool HoldMade(QLineEdit* box, std::function<std::string()>& make);
+  static std::optional<QString> HeldText(const QLineEdit* box);
   static bool HoldRepaint(PictureBox* picture);
   // Before a message box: every running display shows its window as it is.
   static void RefreshAllQuietly();
@@ -71,10 +77,38 @@ class SteppingDisplay {
   std::vector<std::function<void()>> drawings_;
   struct HeldBox {
     QPointer<QLineEdit> box;
-    QString text;   // to show
-    QString shown;  // what the box showed when its text was held
+    QString shown;  // what the box showed when its text was first held
+    enum class Kind { Text, Number, Made } kind = Kind::Text;
+    QString text;
+    double number = 0;
+    std::function<std::string()> make;
+    QString Text();  // the text to show, made now if it is still to be made
   };
+  // The running display that holds the box, and the box's entry when it has one.
+  struct Hold {
+    SteppingDisplay* display = nullptr;
+    HeldBox* held = nullptr;
+  };
+  static Hold Find(const QLineEdit* box);
+  HeldBox* Entry(QLineEdit* box);
+  HeldBox* Held(const QLineEdit* box);
+
+  // Where each held box's entry is: open addressing on the box's address (a pass looks its
+  // boxes up many times, a refresh clears them all).
+  class BoxIndex {
+   public:
+    const size_t* Find(const QLineEdit* box) const;
+    void Insert(const QLineEdit* box, size_t index);
+    void Clear();
+
+   private:
+    size_t Slot(const QLineEdit* box) const;
+    std::vector<std::pair<const QLineEdit*, size_t>> slots_ = decltype(slots_)(64);
+    size_t count_ = 0;
+  };
+
   std::vector<HeldBox> texts_;
+  BoxIndex index_;
   std::vector<QPointer<PictureBox>> pictures_;
   double lastRefresh_ = 0;
   unsigned long long records_ = 0, messages_ = 0;
