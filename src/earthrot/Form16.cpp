@@ -1,6 +1,5 @@
 #include "earthrot/Form16.h"
 
-#include <QPointer>
 
 #include "core/calendar.h"
 #include "core/coefficient_forms_gui.h"
@@ -415,15 +414,6 @@ EclipseOptions Form16::Options() const {
 void Form16::EclipseStepLoop() {
   ++runDepth_;
   SteppingDisplay display(this);
-  // The display is the window's while the loop runs, also when it ends by a return.
-  struct Own {
-    QPointer<Form16> form;
-    SteppingDisplay* outer;
-    ~Own() {
-      if (form) form->display_ = outer;
-    }
-  } own{this, display_};
-  display_ = &display;
   drawn_ = PreviousMarks();
   for (;;) {
     // A pass is shown at its end when it is due; the last one always. Marks kept on the
@@ -482,7 +472,7 @@ void Form16::Pass() {
   if (S.RefreshState == 1) {
     // The disc picture is cleared once, at the end of the run's first pass, shown or not.
     Later([this] { ResetDiscPicture(); });
-    if (display_) display_->KeepThisPass();
+    if (SteppingDisplay* d = SteppingDisplay::Of(this)) d->KeepThisPass();
   }
   if (Value(Check8)) S.RefreshState = 2;
 }
@@ -762,12 +752,7 @@ void Form16::DrawSunRim() {
 // What each pass shows on the pictures is drawn at the pass's refresh (the view's callbacks
 // take the values of the moment along); a moving mark is erased where it was last drawn.
 
-void Form16::Later(std::function<void()> drawing) {
-  if (display_)
-    display_->Draw(std::move(drawing));
-  else
-    drawing();
-}
+void Form16::Later(std::function<void()> drawing) { DrawWhenShown(this, std::move(drawing)); }
 
 Form16::Marks Form16::PreviousMarks() const {
   return {w_.AtopoPrev, w_.HtopoPrev, w_.LtopoPrev, w_.BtopoPrev, S.AngRadiusPrev, 0, 0};

@@ -15,8 +15,6 @@
 
 namespace orv {
 
-class SteppingDisplay;
-
 class Form16 : public VbForm, private EclipseView {
  public:
   static constexpr const char* kName = "Form16";
@@ -139,7 +137,6 @@ class Form16 : public VbForm, private EclipseView {
   std::array<double, 12> HelioLineX{}, HelioLineY{}, HelioLineZ{};
   std::array<double, 12> HorizonMarkX{}, HorizonMarkY{}, HorizonMarkZ{};
   int runDepth_ = 0;
-  SteppingDisplay* display_ = nullptr;
   Marks drawn_{};  // the places of the marks last drawn, which the next shown pass erases
 };
 

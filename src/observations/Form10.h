@@ -15,8 +15,6 @@
 
 namespace orv {
 
-class SteppingDisplay;
-
 class Form10 : public VbForm, private ApparentPlaceView {
  public:
   static constexpr const char* kName = "Form10";
@@ -150,7 +148,6 @@ class Form10 : public VbForm, private ApparentPlaceView {
   // A drawing of a moving mark in the running pass, done when the pass is shown (at once
   // outside a run).
   void Later(std::function<void()> drawing);
-  SteppingDisplay* display_ = nullptr;
 
   // ApparentPlaceView
   void ShowDeltaT(double seconds) override;

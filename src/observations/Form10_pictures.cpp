@@ -72,12 +72,7 @@ void Form10::ClearPicture1() { PrepareOrbitPicture(Picture1); }
 void Form10::ClearPicture3() { PrepareOrbitPicture(Picture3); }
 
 // The moving marks of a pass are drawn when the pass is shown, from the places of the moment.
-void Form10::Later(std::function<void()> drawing) {
-  if (display_)
-    display_->Draw(std::move(drawing));
-  else
-    drawing();
-}
+void Form10::Later(std::function<void()> drawing) { DrawWhenShown(this, std::move(drawing)); }
 
 void Form10::DrawTrajectoryPicture3() {
   const int b = S.BodyIndex;

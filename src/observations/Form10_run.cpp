@@ -163,15 +163,6 @@ void Form10::RunLoop() {
   QPointer<Form10> self(this);
   ObsWindowState& w = ObsWin();
   SteppingDisplay display(this);
-  // The display is the window's while the loop runs, however the loop ends.
-  struct Own {
-    QPointer<Form10> form;
-    SteppingDisplay* outer;
-    ~Own() {
-      if (form) form->display_ = outer;
-    }
-  } own{self, display_};
-  display_ = &display;
   for (;;) {
     const bool table = Value(Option1);
     const int32_t ipl = S.Ipl;

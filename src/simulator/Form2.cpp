@@ -12,6 +12,7 @@
 #include "platform/datatext.h"
 #include "platform/errors.h"
 #include "platform/events.h"
+#include "platform/gui/stepping_display.h"
 #include "platform/messages.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
@@ -599,6 +600,7 @@ void Form2::EndOfRun() {
 
 void Form2::RunLoop() {
   RunScope scope(*this);
+  SteppingDisplay stepping(this);
   try {
     if (S.TestMode != 0) {
       RunTestExperiment();
@@ -621,6 +623,7 @@ void Form2::RunLoop() {
         EndOfRun();
         return;
       }
+      stepping.EndPass();
       const int n = DoEvents();
       if (!StillHere()) {
         // The window was closed during the run: the run stops and a plan series with it.

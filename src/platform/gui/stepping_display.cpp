@@ -245,6 +245,20 @@ bool SteppingDisplay::HoldRepaint(PictureBox* picture) {
   return false;
 }
 
+SteppingDisplay* SteppingDisplay::Of(const QWidget* window) {
+  auto& running = Running();
+  for (auto it = running.rbegin(); it != running.rend(); ++it)
+    if ((*it)->window_ == window) return *it;
+  return nullptr;
+}
+
+void DrawWhenShown(const QWidget* window, std::function<void()> drawing) {
+  if (SteppingDisplay* d = SteppingDisplay::Of(window))
+    d->Draw(std::move(drawing));
+  else
+    drawing();
+}
+
 void SteppingDisplay::RefreshAllQuietly() {
   for (SteppingDisplay* d : std::vector<SteppingDisplay*>(Running()))
     if (d->WindowLoaded()) d->RefreshQuietly();

@@ -52,6 +52,9 @@ class SteppingDisplay {
   void Refresh();
   int refreshes() const { return refreshes_; }
 
+  // The innermost running display of the window, or nullptr.
+  static SteppingDisplay* Of(const QWidget* window);
+
   // A box whose change handler must run at every change of its text: never held.
   static void NeverHold(QLineEdit* box);
   // For the controls and pictures: whether the text or repaint is held by a running display.
@@ -116,5 +119,9 @@ class SteppingDisplay {
   bool drawing_ = false;
   bool keepPass_ = false;
 };
+
+// A drawing of the window's running pass, done when the pass is shown; at once when no
+// stepping loop of the window runs.
+void DrawWhenShown(const QWidget* window, std::function<void()> drawing);
 
 }  // namespace orv
