@@ -14,6 +14,7 @@
 #include "observations/deviations.h"
 #include "observations/obs_window_state.h"
 #include "platform/events.h"
+#include "platform/gui/gui_platform.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
 #include "stats/plan.h"
@@ -149,6 +150,32 @@ TEST_F(Form10Run, AnObservatoryRunFiltersCountsAndReports) {
   f->Command1->click();
   EXPECT_EQ(S.PointCount, 3);
   EXPECT_NEAR(st[2][1][0], (10.5 + 100 + 20.5) / 3, 1e-3);
+}
+
+// Every record is compared and the window answers between them; on a clock that stands
+// still it shows a pass only when it wrote a record, and the last one always.
+TEST_F(Form10Run, PassesAreShownWhenTheyWriteARecordAndAtTheEnd) {
+  WriteSunFile(kSun);
+  ChooseSun();
+  const ClockSeam previous = SetClockSeam({nullptr, [] { return 500.0; }, nullptr, nullptr});
+  std::vector<std::string> shown;  // the count of kept points as the window shows it
+  SetDoEventsBackend([&] {
+    shown.push_back(f->Text23->text().toStdString());
+    return 1;
+  });
+  const std::string before = f->Text23->text().toStdString();
+  f->Command1->click();
+  EXPECT_EQ(shown, std::vector<std::string>(4, before));
+  EXPECT_EQ(f->Text23->text().toStdString(), "4");
+
+  shown.clear();
+  SetValue(f->Check22, 1);  // the good and bad record files: a record every pass
+  f->Command18->click();
+  f->Command1->click();
+  SetClockSeam(previous);
+  InstallGuiPlatform(false);
+  EXPECT_EQ(shown, (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(f->Text23->text().toStdString(), "4");
 }
 
 TEST_F(Form10Run, StoppingRunsOneMorePassAndTheFileMustBeChosenAgain) {
