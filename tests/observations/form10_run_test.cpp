@@ -172,10 +172,20 @@ TEST_F(Form10Run, PassesAreShownWhenTheyWriteARecordAndAtTheEnd) {
   SetValue(f->Check22, 1);  // the good and bad record files: a record every pass
   f->Command18->click();
   f->Command1->click();
-  SetClockSeam(previous);
-  InstallGuiPlatform(false);
   EXPECT_EQ(shown, (std::vector<std::string>{"1", "2", "3", "4"}));
   EXPECT_EQ(f->Text23->text().toStdString(), "4");
+
+  // A pause shows the pass it follows.
+  std::vector<std::string> paused;
+  SetClockSeam({nullptr, [] { return 500.0; }, nullptr,
+                [&](int) { paused.push_back(f->Text23->text().toStdString()); }});
+  SetValue(f->Check22, 0);
+  SetValue(f->Check28, 1);
+  f->Command18->click();
+  f->Command1->click();
+  SetClockSeam(previous);
+  InstallGuiPlatform(false);
+  EXPECT_EQ(paused, (std::vector<std::string>{"1", "2", "3", "4", "4"}));  // and the pass that finds the end
 }
 
 TEST_F(Form10Run, StoppingRunsOneMorePassAndTheFileMustBeChosenAgain) {
