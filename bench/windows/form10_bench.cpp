@@ -20,6 +20,7 @@
 #include "observations/observatory_file.h"
 #include "platform/gui/controls.h"
 #include "platform/paths.h"
+#include "../null_views.h"
 #include "window_bench.h"
 
 namespace orv {
@@ -88,15 +89,6 @@ std::string SunFile() {
   return text;
 }
 
-struct NoView : ApparentPlaceView {
-  void ShowDeltaT(double) override {}
-  void ShowRow(PlaceRow, double, double) override {}
-  void Trace(const char*) override {}
-  void HeliocentricPicture() override {}
-  void HorizonView() override {}
-  void AberrationPoint(double, double, int, int, int) override {}
-};
-
 // The window's pass without the window: the next record from the start date, its apparent
 // place by the designer settings, the deviations, and the statistics of the kept point.
 double ComputationAlone(double& sum) {
@@ -116,7 +108,7 @@ double ComputationAlone(double& sum) {
   ResetRunSums();
   S.EndOfDataFlag = 0;
   ApparentPlaceOptions o;
-  NoView view;
+  bench::NoPlaceView view;
   ObsWindowState& w = ObsWin();
   bench::CleanVectorUnit();
   const auto t0 = Clock::now();
@@ -194,18 +186,11 @@ void BM_Form10ObservatoryRun(benchmark::State& state) {
     alone = ComputationAlone(aloneSum);
     state.SetIterationTime(window);
   }
-  state.counters["window_s"] = window;
-  state.counters["alone_s"] = alone;
-  state.counters["ratio"] = window / alone;
+  bench::Report(state, window, alone);
   state.counters["records"] = static_cast<double>(points);
   if (points != S.PointCount || windowSum != aloneSum) state.SkipWithError("the window and the computation differ");
 }
-BENCHMARK(BM_Form10ObservatoryRun)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", bench::Min);
+BENCHMARK(BM_Form10ObservatoryRun)->Apply(bench::AsWindowRun);
 
 }  // namespace
 }  // namespace orv

@@ -15,6 +15,7 @@
 #include "earthrot/Form16.h"
 #include "earthrot/eclipse.h"
 #include "platform/gui/controls.h"
+#include "../null_views.h"
 #include "window_bench.h"
 
 namespace orv {
@@ -36,23 +37,6 @@ void Fresh() {
   StartupWithoutWindow();
   S.gamma = 6.67259e-11;
 }
-
-struct NoView : EclipseView {
-  void GridRow(int, double, double, double, double) override {}
-  void SiderealTimes(const std::string&, const std::string&) override {}
-  void SolarHourAngle(const std::string&) override {}
-  void Sunrise(const std::string&) override {}
-  void Sunset(const std::string&) override {}
-  void DrawHelioTrail(int) override {}
-  void DrawHelioSightLines(int) override {}
-  void KeepHelioEarth() override {}
-  void DrawHorizonBodies() override {}
-  void DrawSunMarks() override {}
-  void DrawPlanetMarks() override {}
-  void DrawUmbraMarks() override {}
-  void DrawDlDbAxes() override {}
-  void DrawSunRim() override {}
-};
 
 // The window's passes with nothing shown: time scales, positions, chain and sky of each date,
 // then the next date, with the window's default options, the Moon and DE405.
@@ -80,7 +64,7 @@ double ComputationAlone(long& passes) {
   o.source = EarthSource::JPL2;
   EclipseWindow w;
   w.AngRadius[0] = w.AngRadius[11] = 0.27;
-  NoView view;
+  bench::NoEclipseView view;
   const double end = S.JD + ScanDays();
   passes = 0;
   bench::CleanVectorUnit();
@@ -147,18 +131,11 @@ void BM_Form16MonthScan(benchmark::State& state) {
     alone = ComputationAlone(alonePasses);
     state.SetIterationTime(window);
   }
-  state.counters["window_s"] = window;
-  state.counters["alone_s"] = alone;
-  state.counters["ratio"] = window / alone;
+  bench::Report(state, window, alone);
   state.counters["passes"] = static_cast<double>(alonePasses);
   if (windowPasses < alonePasses) state.SkipWithError("the window ran fewer passes");
 }
-BENCHMARK(BM_Form16MonthScan)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", bench::Min);
+BENCHMARK(BM_Form16MonthScan)->Apply(bench::AsWindowRun);
 
 }  // namespace
 }  // namespace orv

@@ -77,4 +77,16 @@ inline void CleanVectorUnit() { ClearUpperVectorState(); }
 // Minimum over the repetitions, beside Google Benchmark's mean, median and deviation.
 inline double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
+// A window run against its computation alone: one run of each per repetition, by turns.
+inline void AsWindowRun(benchmark::internal::Benchmark* b) {
+  b->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", Min);
+}
+
+// Seconds of the window, of the computation alone, and the ratio of the two.
+inline void Report(benchmark::State& state, double window, double alone) {
+  state.counters["window_s"] = window;
+  state.counters["alone_s"] = alone;
+  state.counters["ratio"] = window / alone;
+}
+
 }  // namespace orv::bench
