@@ -5,18 +5,21 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/de405.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "earthrot/de405_test.h"
 #include "platform/datatext.h"
+#include "platform/events.h"
 #include "platform/paths.h"
 
 namespace {
@@ -67,7 +70,10 @@ void BM_De405PositionAtLastBlock(benchmark::State& state) {
   }
   state.counters["block"] = orv::S.De405Block;
 }
-BENCHMARK(BM_De405PositionAtLastBlock)->Unit(benchmark::kMillisecond);
+// Minimum over the repetitions, beside the mean, median and deviation.
+double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_De405PositionAtLastBlock)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
 // One date of the DE405 test window in its last block: position, the Sun and the body, close.
 void BM_De405TestWindowDate(benchmark::State& state) {
@@ -83,7 +89,7 @@ void BM_De405TestWindowDate(benchmark::State& state) {
     benchmark::DoNotOptimize(orv::S.X[4]);
   }
 }
-BENCHMARK(BM_De405TestWindowDate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_De405TestWindowDate)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
 // The first `blocks` blocks of the file read by a plain reader: lines, blank-separated items,
 // the D of the exponent made an E, std::from_chars. Returns the sum of the values read.
@@ -122,11 +128,13 @@ void BM_De405BlocksAgainstPlainFromChars(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   double ours = 0, plain = 0;
   for (auto _ : state) {
+    orv::ClearUpperVectorState();  // both parts start alike, whatever ran before
     auto t0 = Clock::now();
     orv::S.JD = 2451536.5;
     orv::LoadDE405Block();
     for (int b = 1; b < kBlocks; ++b) orv::ReadNextDE405Block();
     benchmark::DoNotOptimize(orv::S.De405Coef.data());
+    orv::ClearUpperVectorState();
     auto t1 = Clock::now();
     benchmark::DoNotOptimize(PlainRead(folder.source(), kBlocks));
     auto t2 = Clock::now();
@@ -137,7 +145,7 @@ void BM_De405BlocksAgainstPlainFromChars(benchmark::State& state) {
   state.counters["plain_us_per_block"] = 1e6 * plain / state.iterations() / kBlocks;
   state.counters["ratio"] = ours / plain;
 }
-BENCHMARK(BM_De405BlocksAgainstPlainFromChars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_De405BlocksAgainstPlainFromChars)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
 void BM_De405Interpolate(benchmark::State& state) {
   RealFileFolder folder;
