@@ -1,16 +1,25 @@
-// Positioning the DE405 reader (a sequential read from the start of the 20-year file) and one
-// interpolation on the block in memory, on the published ascp2000.405.
+// Positioning the DE405 reader (its first block, then the block of the date found by its place
+// in the file), one date of the DE405 test window, the reading of blocks against a plain
+// from_chars reader of the same numbers, and one interpolation on the block in memory, on the
+// published ascp2000.405.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/de405.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "earthrot/de405_test.h"
 #include "platform/datatext.h"
+#include "platform/events.h"
 #include "platform/paths.h"
 
 namespace {
@@ -28,6 +37,7 @@ class RealFileFolder {
     path_ = templ;
     fs::create_directories(path_ + "/JPL");
     fs::create_symlink(source, path_ + "/JPL/ascp2000.405");
+    source_ = source;
     orv::SetProgramFolder(path_);
     orv::ResetState();
     orv::StartupWithoutWindow();
@@ -38,9 +48,10 @@ class RealFileFolder {
     if (!path_.empty()) fs::remove_all(path_, ec);
   }
   bool ok() const { return !path_.empty(); }
+  const std::string& source() const { return source_; }
 
  private:
-  std::string path_;
+  std::string path_, source_;
 };
 
 // The last block that a positioning in the 2000 file reaches (block 228).
@@ -59,7 +70,82 @@ void BM_De405PositionAtLastBlock(benchmark::State& state) {
   }
   state.counters["block"] = orv::S.De405Block;
 }
-BENCHMARK(BM_De405PositionAtLastBlock)->Unit(benchmark::kMillisecond);
+// Minimum over the repetitions, beside the mean, median and deviation.
+double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_De405PositionAtLastBlock)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+
+// One date of the DE405 test window in its last block: position, the Sun and the body, close.
+void BM_De405TestWindowDate(benchmark::State& state) {
+  RealFileFolder folder;
+  if (!folder.ok()) {
+    state.SkipWithError("reference data missing");
+    return;
+  }
+  orv::De405TestOptions o;
+  for (auto _ : state) {
+    orv::S.JD = kLastServedDay;
+    if (!orv::De405Position(4, o)) state.SkipWithError("the date was refused");
+    benchmark::DoNotOptimize(orv::S.X[4]);
+  }
+}
+BENCHMARK(BM_De405TestWindowDate)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+
+// The first `blocks` blocks of the file read by a plain reader: lines, blank-separated items,
+// the D of the exponent made an E, std::from_chars. Returns the sum of the values read.
+double PlainRead(const std::string& path, int blocks) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  double sum = 0;
+  char item[64];
+  for (int b = 0; b < blocks; ++b) {
+    for (int l = 0; l < 341 && std::getline(in, line); ++l) {
+      const char* p = line.data();
+      const char* end = p + line.size();
+      while (p < end) {
+        while (p < end && (*p == ' ' || *p == '\r')) ++p;
+        size_t n = 0;
+        while (p < end && *p != ' ' && *p != '\r' && n < sizeof item) item[n++] = *p == 'D' ? 'e' : *p, ++p;
+        double v = 0;
+        if (n > 0) std::from_chars(item, item + n, v);
+        sum += v;
+      }
+    }
+  }
+  return sum;
+}
+
+// Reading blocks through the reader (positioning on block 1, then stepping block by block, with
+// every check of a block) against the plain reader of the same blocks, run by turns; the
+// counter "ratio" is the reader's time over the plain reader's.
+void BM_De405BlocksAgainstPlainFromChars(benchmark::State& state) {
+  RealFileFolder folder;
+  if (!folder.ok()) {
+    state.SkipWithError("reference data missing");
+    return;
+  }
+  constexpr int kBlocks = 40;
+  using Clock = std::chrono::steady_clock;
+  double ours = 0, plain = 0;
+  for (auto _ : state) {
+    orv::ClearUpperVectorState();  // both parts start alike, whatever ran before
+    auto t0 = Clock::now();
+    orv::S.JD = 2451536.5;
+    orv::LoadDE405Block();
+    for (int b = 1; b < kBlocks; ++b) orv::ReadNextDE405Block();
+    benchmark::DoNotOptimize(orv::S.De405Coef.data());
+    orv::ClearUpperVectorState();
+    auto t1 = Clock::now();
+    benchmark::DoNotOptimize(PlainRead(folder.source(), kBlocks));
+    auto t2 = Clock::now();
+    ours += std::chrono::duration<double>(t1 - t0).count();
+    plain += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["us_per_block"] = 1e6 * ours / state.iterations() / kBlocks;
+  state.counters["plain_us_per_block"] = 1e6 * plain / state.iterations() / kBlocks;
+  state.counters["ratio"] = ours / plain;
+}
+BENCHMARK(BM_De405BlocksAgainstPlainFromChars)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
 void BM_De405Interpolate(benchmark::State& state) {
   RealFileFolder folder;

@@ -4,19 +4,11 @@
 
 #include "core/startup.h"
 #include "core/state.h"
+#include "null_views.h"
 #include "observations/apparent_place.h"
 
 namespace orv {
 namespace {
-
-struct NoView : ApparentPlaceView {
-  void ShowDeltaT(double) override {}
-  void ShowRow(PlaceRow, double, double) override {}
-  void Trace(const char*) override {}
-  void HeliocentricPicture() override {}
-  void HorizonView() override {}
-  void AberrationPoint(double, double, int, int, int) override {}
-};
 
 void BM_ApparentPlace(benchmark::State& state) {
   ResetState();
@@ -25,7 +17,7 @@ void BM_ApparentPlace(benchmark::State& state) {
   S.Ipl = 4;
   ApparentPlaceOptions o;
   o.animation = false;
-  NoView view;
+  bench::NoPlaceView view;
   double jd = 2451545.0;
   for (auto _ : state) {
     jd += 1.28;

@@ -66,8 +66,7 @@ void TakeBlock(Vec<double>& coef, int16_t no) {
 // After a failed open or read: no file stays open and no block stays that stepping code
 // could mistake for the one it needs.
 void AbandonDe405File() {
-  if (S.FileState == kFileOpen) CloseFile(S.De405FileNo);
-  S.FileState = 0;
+  CloseDe405File();
   S.De405Coef.clear();
   S.De405Block = 0;
   S.De405JD1 = 0;
@@ -83,6 +82,40 @@ void OpenDe405File(int32_t year) {
   S.FileState = 0;
   OpenForInput(S.De405FileNo, De405Path(year).Full());
   S.FileState = kFileOpen;
+}
+
+// Reads blocks one after another from the one after `no` (in coef) up to the one that holds
+// JDrun, each checked to follow the one before without a gap.
+int16_t ReadUpToDate(DataTextReader& in, int16_t no, Vec<double>& coef) {
+  double previousEnd = coef[2];
+  while (!(S.JDrun < coef[2])) {
+    no = ReadBlock(in, no + 1, S.De405NBlocks, coef);
+    if (coef[1] != previousEnd) Raise(kErrInvalidFileFormat, "gap before DE405 block " + std::to_string(no));
+    previousEnd = coef[2];
+  }
+  return no;
+}
+
+// Goes to the block that holds JDrun by its place in the file. Every block of a file is as
+// long as its first one: the published files write each block as the same lines of the same
+// width. The block found there is taken when its header names it and it starts where the
+// blocks before it, 32 days each, end; otherwise (a file whose blocks differ in length) it is
+// false and the caller reads on block by block.
+bool SeekBlockOfDate(DataTextReader& in, int64_t firstAt, int64_t blockBytes, double firstStart, int16_t& no,
+                     Vec<double>& coef) {
+  const int k = static_cast<int>((S.JDrun - firstStart) / kBlockDays) + 1;
+  if (blockBytes <= 0 || k < 2 || k > S.De405NBlocks) return false;
+  Vec<double> found;
+  try {
+    in.SeekLine(firstAt + (k - 1) * blockBytes);
+    if (ReadBlock(in, k, S.De405NBlocks, found) != k) return false;
+  } catch (const VbError&) {
+    return false;
+  }
+  if (found[1] != firstStart + (k - 1) * kBlockDays || !(S.JDrun >= found[1] && S.JDrun < found[2])) return false;
+  no = static_cast<int16_t>(k);
+  coef.swap(found);
+  return true;
 }
 
 }  // namespace
@@ -102,6 +135,11 @@ int16_t De405FileBlocks(int32_t year) {
   return 229;
 }
 
+void CloseDe405File() {
+  if (S.FileState == kFileOpen) CloseFile(S.De405FileNo);
+  S.FileState = 0;
+}
+
 void LoadDE405Block() {
   S.JDrun = S.JD;
   const int32_t year = De405FileYear(S.JDrun);
@@ -111,19 +149,21 @@ void LoadDE405Block() {
     return;
   }
   try {
-    if (S.FileState == kFileOpen) CloseFile(S.De405FileNo);
-    S.FileState = 0;
+    CloseDe405File();
     OpenDe405File(year);
     DataTextReader& in = InputFile(S.De405FileNo);
     Vec<double> coef;
-    int16_t no = 0;
-    double previousEnd = 0;
-    do {
-      no = ReadBlock(in, no + 1, S.De405NBlocks, coef);
-      if (no > 1 && coef[1] != previousEnd)
-        Raise(kErrInvalidFileFormat, "gap before DE405 block " + std::to_string(no));
-      previousEnd = coef[2];
-    } while (!(S.JDrun < coef[2]));
+    const int64_t firstAt = in.LinePosition();
+    int16_t no = ReadBlock(in, 1, S.De405NBlocks, coef);
+    if (S.JDrun >= coef[2]) {
+      const int64_t secondAt = in.LinePosition();
+      const bool sought = secondAt > 0 && firstAt >= 0 &&
+                          SeekBlockOfDate(in, firstAt, secondAt - firstAt, coef[1], no, coef);
+      if (!sought) {
+        if (secondAt > 0) in.SeekLine(secondAt);
+        no = ReadUpToDate(in, no, coef);
+      }
+    }
     if (S.JDrun < coef[1]) Raise(kErrInvalidFileFormat, "DE405 file starts after the date");
     TakeBlock(coef, no);
   } catch (...) {
@@ -143,8 +183,7 @@ void ReadNextDE405Block() {
       const int32_t year = S.De405Year + kYearStep;
       if (De405FileBlocks(year) == 0)
         Raise(kErrFileNotFound, De405Path(year).Display() + ": past the last DE405 file");
-      CloseFile(S.De405FileNo);
-      S.FileState = 0;
+      CloseDe405File();
       OpenDe405File(year);
       expected = 1;
     }
@@ -210,24 +249,34 @@ void DE405Interpolate(int32_t body, int16_t ecl) {
       Q[c] = rate;
     }
 
+    double out[6];  // X, Y, Z, VX, VY, VZ
     if (ecl == 1) {
       const double ce = std::cos(S.EpsJ2000), se = std::sin(S.EpsJ2000);
       const double v = S.SekDay * d;
-      S.X[body] = 1000.0 * P[0];
-      S.Y[body] = 1000.0 * (ce * P[1] + se * P[2]);
-      S.Z[body] = 1000.0 * (ce * P[2] - se * P[1]);
-      S.VX[body] = 2000.0 * Q[0] / v;
-      S.VY[body] = 2000.0 * (ce * Q[1] + se * Q[2]) / v;
-      S.VZ[body] = 2000.0 * (ce * Q[2] - se * Q[1]) / v;
+      out[0] = 1000.0 * P[0];
+      out[1] = 1000.0 * (ce * P[1] + se * P[2]);
+      out[2] = 1000.0 * (ce * P[2] - se * P[1]);
+      out[3] = 2000.0 * Q[0] / v;
+      out[4] = 2000.0 * (ce * Q[1] + se * Q[2]) / v;
+      out[5] = 2000.0 * (ce * Q[2] - se * Q[1]) / v;
     } else {
       const double v = d * S.Lae;
-      S.X[body] = 1000.0 * P[0] / S.Lae;
-      S.Y[body] = 1000.0 * P[1] / S.Lae;
-      S.Z[body] = 1000.0 * P[2] / S.Lae;
-      S.VX[body] = 2000.0 * Q[0] / v;
-      S.VY[body] = 2000.0 * Q[1] / v;
-      S.VZ[body] = 2000.0 * Q[2] / v;
+      out[0] = 1000.0 * P[0] / S.Lae;
+      out[1] = 1000.0 * P[1] / S.Lae;
+      out[2] = 1000.0 * P[2] / S.Lae;
+      out[3] = 2000.0 * Q[0] / v;
+      out[4] = 2000.0 * Q[1] / v;
+      out[5] = 2000.0 * Q[2] / v;
     }
+    // A coefficient that is finite but absurd (a damaged file) can overflow the series: no
+    // infinity or NaN reaches the state.
+    for (double x : out) Finite(x);
+    S.X[body] = out[0];
+    S.Y[body] = out[1];
+    S.Z[body] = out[2];
+    S.VX[body] = out[3];
+    S.VY[body] = out[4];
+    S.VZ[body] = out[5];
   } catch (const VbError&) {
     S.StopFlag = 1;
     MsgBox("Ошибка чтения файлов JPL", vbOKOnly, "Orvena7");

@@ -21,9 +21,14 @@ int32_t De405FileYear(double jd);
 // Number of blocks in the DE405 file of that first year (229 or 230), 0 for any other year.
 int16_t De405FileBlocks(int32_t year);
 
+// Closes the DE405 file if one is open and marks it closed (FileState 0), so that its number,
+// free again for other files, is never closed in its name later.
+void CloseDe405File();
+
 // JDrun := JD, then opens the file that serves JDrun (closing a DE405 file that is still
-// open) and reads it from its start up to the block that holds JDrun; a date on a block
-// boundary is served by the later block. A date outside the DE405 files shows "В файлах
+// open) and reads its first block and the block that holds JDrun, found by its place in the
+// file (a file whose blocks differ in length is read block by block up to it); a date on a
+// block boundary is served by the later block. A date outside the DE405 files shows "В файлах
 // DE405 нет такой даты", sets StopFlag and changes nothing else. A file that cannot be opened
 // or read raises the error after closing the file and emptying the block.
 void LoadDE405Block();
@@ -38,8 +43,8 @@ void ReadNextDE405Block();
 // body: 0 Sun, 1..9 Mercury..Pluto (3 is the Earth-Moon barycentre), 10 and 11 the Moon
 // about the Earth; the others are about the barycentre of the Solar System.
 // ecl = 1: ecliptic of J2000, m and m/s; ecl = 0: equatorial, AU and AU/day.
-// Any failure (no block, a body without a series, a date outside the block) sets StopFlag,
-// shows "Ошибка чтения файлов JPL" and writes nothing.
+// Any failure (no block, a body without a series, a date outside the block, a series that
+// overflows) sets StopFlag, shows "Ошибка чтения файлов JPL" and writes nothing.
 void DE405Interpolate(int32_t body, int16_t ecl);
 
 }  // namespace orv

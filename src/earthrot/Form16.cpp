@@ -1,5 +1,6 @@
 #include "earthrot/Form16.h"
 
+
 #include "core/calendar.h"
 #include "core/coefficient_forms_gui.h"
 #include "core/date_boxes_gui.h"
@@ -13,6 +14,7 @@
 #include "earthrot/step_records.h"
 #include "platform/datatext.h"
 #include "platform/errors.h"
+#include "platform/gui/stepping_display.h"
 #include "platform/messages.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
@@ -408,9 +410,16 @@ EclipseOptions Form16::Options() const {
 
 void Form16::EclipseStepLoop() {
   ++runDepth_;
+  SteppingDisplay display(this);
+  drawn_ = PreviousMarks();
   for (;;) {
-    if (!Trap("Ошибка решения уравнений", kTitle, [&] { Pass(); })) break;
-    if (S.StopFlag == 1) break;
+    // A pass is shown at its end when it is due; the last one always. Marks kept on the
+    // pictures ("траектории") are drawn on every pass.
+    const bool shown = Trap("Ошибка решения уравнений", kTitle, [&] {
+      Pass();
+      display.EndPass(S.StopFlag == 1, Value(Check2) == 1 || Value(Check3) == 1);
+    });
+    if (!shown || S.StopFlag == 1) break;
     // After the yield the window may be gone: nothing of it is touched then.
     if (!YieldStillLoaded(this)) return;
   }
@@ -418,28 +427,28 @@ void Form16::EclipseStepLoop() {
 }
 
 void Form16::Pass() {
-  SetText(Text4, CStr(S.CalYear));
-  SetText(Text3, CStr(S.CalMonth));
-  SetText(Text2, CStr(S.CalDay));
-  SetText(Text5, CStr(S.JD));
+  SetNumber(Text4, S.CalYear);
+  SetNumber(Text3, S.CalMonth);
+  SetNumber(Text2, S.CalDay);
+  SetNumber(Text5, S.JD);
   const EclipseOptions o = Options();
 
   SetText(Text19, EclipseUniversalTime());
   SetText(Text16, S.TxtLines[1]);
   const bool typed1 = Value(Check5);
   const double et1 = EclipseEphemerisTime(1, typed1, typed1 ? CDbl(Text(Text14)) : 0);
-  if (!typed1) SetText(Text14, CStr(et1));
+  if (!typed1) SetNumber(Text14, et1);
   const bool typed2 = Value(Check6);
   const double et2 = EclipseEphemerisTime(2, typed2, typed2 ? CDbl(Text(Text15)) : 0);
-  if (!typed2) SetText(Text15, CStr(et2));
+  if (!typed2) SetNumber(Text15, et2);
   EclipseLocalTimes();
   SetText(Text9, S.TxtLines[5]);
   SetText(Text18, S.TxtLines[2]);
   if (!o.tables()) {
     double antiquity, j2000;
     DisplayedPrecession(antiquity, j2000);
-    SetText(Text31, CStr(antiquity));
-    SetText(Text41, CStr(j2000));
+    SetNumber(Text31, antiquity);
+    SetNumber(Text41, j2000);
   }
 
   EclipsePositions(o);
@@ -455,7 +464,13 @@ void Form16::Pass() {
   S.InMonth = S.CalMonth;
   S.InDay = S.CalDay;
   S.JD = DmyToJd(S.CalDay, S.CalMonth, S.CalYear);
-  if (S.RefreshState == 1) ResetDiscPicture();
+  // What this pass leaves as its marks is where the next shown pass erases them.
+  Later([this, marks = PreviousMarks()] { drawn_ = marks; });
+  if (S.RefreshState == 1) {
+    // The disc picture is cleared once, at the end of the run's first pass, shown or not.
+    Later([this] { ResetDiscPicture(); });
+    if (SteppingDisplay* d = SteppingDisplay::Of(this)) d->KeepThisPass();
+  }
   if (Value(Check8)) S.RefreshState = 2;
 }
 
@@ -625,7 +640,7 @@ void Form16::Command3_Click() {
 
 void Form16::GridRow(int row, double sunL, double bodyL, double sunB, double bodyB) {
   const double v[4] = {sunL, bodyL, sunB, bodyB};
-  for (int c = 0; c < 4; ++c) SetText(Grid[row][c], CStr(Fix6(v[c])));
+  for (int c = 0; c < 4; ++c) SetNumber(Grid[row][c], Fix6(v[c]));
 }
 
 void Form16::SiderealTimes(const std::string& gmst, const std::string& lmst) {
@@ -701,10 +716,14 @@ void Form16::ResetDiscPicture() {
     Disc(p, 0, 0, w_.AngRadius[0], SunColour());
   else
     Disc(p, 0, 0, w_.AngRadius[11], BodyColour());
-  DrawDlDbAxes();
+  DlDbAxes();
 }
 
 void Form16::DrawDlDbAxes() {
+  Later([this] { DlDbAxes(); });
+}
+
+void Form16::DlDbAxes() {
   PictureBox* p = Picture3;
   const double m = S.MdL;
   for (int i = -3; i <= 3; ++i) {
@@ -718,127 +737,159 @@ void Form16::DrawDlDbAxes() {
 }
 
 void Form16::DrawSunRim() {
-  Picture3->FillStyle = 1;
-  Picture3->FillColor = SunColour();
-  Picture3->Circle(0, 0, w_.AngRadius[0], SunColour());
-  Picture3->FillStyle = 0;
+  const double r = w_.AngRadius[0];
+  Later([this, r] {
+    Picture3->FillStyle = 1;
+    Picture3->FillColor = SunColour();
+    Picture3->Circle(0, 0, r, SunColour());
+    Picture3->FillStyle = 0;
+  });
+}
+
+// What each pass shows on the pictures is drawn at the pass's refresh (the view's callbacks
+// take the values of the moment along); a moving mark is erased where it was last drawn.
+
+void Form16::Later(std::function<void()> drawing) { DrawWhenShown(this, std::move(drawing)); }
+
+Form16::Marks Form16::PreviousMarks() const {
+  return {w_.AtopoPrev, w_.HtopoPrev, w_.LtopoPrev, w_.BtopoPrev, S.AngRadiusPrev, 0, 0};
+}
+
+Form16::Marks Form16::CurrentMarks() const {
+  return {w_.Atopo, w_.Htopo, w_.Ltopo, w_.Btopo, w_.AngRadius, w_.DecSecant, w_.AltSecant};
 }
 
 void Form16::DrawHelioTrail(int k) {
-  PictureBox* p = Picture2;
-  const double d = S.DrawScale;
-  if (!Value(Check2)) {
-    Disc(p, Div(S.Xsled[k], d), Div(S.Ysled[k], d), 0.2, White());
-    Disc(p, Div(S.Xsled[k], d), Div(S.Zsled[k], d) + 11, 0.2, White());
-  }
-  S.Xsled[k] = S.X[k];
-  S.Ysled[k] = S.Y[k];
-  S.Zsled[k] = S.Z[k];
+  const double d = S.DrawScale, x = S.X[k], y = S.Y[k], z = S.Z[k];
+  const bool trail = Value(Check2) == 1;
   const QColor c = RGB(S.ColR[k], S.ColG[k], S.ColB[k]);
-  Disc(p, Div(S.X[k], d), Div(S.Y[k], d), 0.2, c);
-  Disc(p, Div(S.X[k], d), Div(S.Z[k], d) + 11, 0.2, c);
+  Later([=, this] {
+    PictureBox* p = Picture2;
+    if (!trail) {
+      Disc(p, Div(S.Xsled[k], d), Div(S.Ysled[k], d), 0.2, White());
+      Disc(p, Div(S.Xsled[k], d), Div(S.Zsled[k], d) + 11, 0.2, White());
+    }
+    S.Xsled[k] = x;
+    S.Ysled[k] = y;
+    S.Zsled[k] = z;
+    Disc(p, Div(x, d), Div(y, d), 0.2, c);
+    Disc(p, Div(x, d), Div(z, d) + 11, 0.2, c);
+  });
 }
 
 void Form16::DrawHelioSightLines(int k) {
-  PictureBox* p = Picture2;
-  const double d = S.DrawScale;
-  p->Line(HelioLineX[3], HelioLineY[3], HelioLineX[k], HelioLineY[k], White());
-  p->Line(HelioLineX[3], HelioLineZ[3] + 11, HelioLineX[k], HelioLineZ[k] + 11, White());
-  HelioLineX[k] = Div(S.X[k], d);
-  HelioLineY[k] = Div(S.Y[k], d);
-  HelioLineZ[k] = Div(S.Z[k], d);
+  const double d = S.DrawScale, x = S.X[k], y = S.Y[k], z = S.Z[k];
+  const double ex = S.X[3], ey = S.Y[3], ez = S.Z[3];
   const QColor c = RGB(S.ColR[k], S.ColG[k], S.ColB[k]);
-  p->Line(Div(S.X[3], d), Div(S.Y[3], d), Div(S.X[k], d), Div(S.Y[k], d), c);
-  p->Line(Div(S.X[3], d), Div(S.Z[3], d) + 11, Div(S.X[k], d), Div(S.Z[k], d) + 11, c);
+  Later([=, this] {
+    PictureBox* p = Picture2;
+    p->Line(HelioLineX[3], HelioLineY[3], HelioLineX[k], HelioLineY[k], White());
+    p->Line(HelioLineX[3], HelioLineZ[3] + 11, HelioLineX[k], HelioLineZ[k] + 11, White());
+    HelioLineX[k] = Div(x, d);
+    HelioLineY[k] = Div(y, d);
+    HelioLineZ[k] = Div(z, d);
+    p->Line(Div(ex, d), Div(ey, d), Div(x, d), Div(y, d), c);
+    p->Line(Div(ex, d), Div(ez, d) + 11, Div(x, d), Div(z, d) + 11, c);
+  });
 }
 
 void Form16::KeepHelioEarth() {
-  const double d = S.DrawScale;
-  HelioLineX[3] = Div(S.X[3], d);
-  HelioLineY[3] = Div(S.Y[3], d);
-  HelioLineZ[3] = Div(S.Z[3], d);
+  const double d = S.DrawScale, x = S.X[3], y = S.Y[3], z = S.Z[3];
+  Later([=, this] {
+    HelioLineX[3] = Div(x, d);
+    HelioLineY[3] = Div(y, d);
+    HelioLineZ[3] = Div(z, d);
+  });
 }
 
 void Form16::DrawHorizonBodies() {
-  PictureBox* p = Picture1;
   const double d = S.DrawScale;
-  DrawHorizonEarth();
-  auto body = [&](int k, double r, QColor c) {
-    if (!Value(Check2)) {
-      Disc(p, Div(HorizonMarkY[k], d), Div(HorizonMarkZ[k], d) + 6, r, White());
-      Disc(p, Div(HorizonMarkY[k], d), Div(HorizonMarkX[k], d) - 6, r, White());
-    }
-    HorizonMarkX[k] = S.X[k];
-    HorizonMarkY[k] = S.Y[k];
-    HorizonMarkZ[k] = S.Z[k];
-    Disc(p, Div(S.Y[k], d), Div(S.Z[k], d) + 6, r, c);
-    Disc(p, Div(S.Y[k], d), Div(S.X[k], d) - 6, r, c);
-  };
-  body(0, 0.5, SunColour());
-  body(S.Ipl, 0.2, BodyColour());
+  const bool trail = Value(Check2) == 1;
+  const int ipl = S.Ipl;
+  const double at[2][3] = {{S.X[0], S.Y[0], S.Z[0]}, {S.X[ipl], S.Y[ipl], S.Z[ipl]}};
+  Later([=, this] {
+    PictureBox* p = Picture1;
+    DrawHorizonEarth();
+    auto body = [&](int k, const double* xyz, double r, QColor c) {
+      if (!trail) {
+        Disc(p, Div(HorizonMarkY[k], d), Div(HorizonMarkZ[k], d) + 6, r, White());
+        Disc(p, Div(HorizonMarkY[k], d), Div(HorizonMarkX[k], d) - 6, r, White());
+      }
+      HorizonMarkX[k] = xyz[0];
+      HorizonMarkY[k] = xyz[1];
+      HorizonMarkZ[k] = xyz[2];
+      Disc(p, Div(xyz[1], d), Div(xyz[2], d) + 6, r, c);
+      Disc(p, Div(xyz[1], d), Div(xyz[0], d) - 6, r, c);
+    };
+    body(0, at[0], 0.5, SunColour());
+    body(ipl, at[1], 0.2, BodyColour());
+  });
 }
 
-QPointF Form16::Offset(int k, int c, bool previous) const {
-  if (Value(Option12)) {
-    const auto& L = previous ? w_.LtopoPrev : w_.Ltopo;
-    const auto& B = previous ? w_.BtopoPrev : w_.Btopo;
-    return {Div(L[c] - L[k], w_.DecSecant), B[k] - B[c]};
-  }
-  const auto& A = previous ? w_.AtopoPrev : w_.Atopo;
-  const auto& H = previous ? w_.HtopoPrev : w_.Htopo;
-  return {Div(A[k] - A[c], w_.AltSecant), H[k] - H[c]};
+QPointF Form16::Offset(const Marks& m, const Marks& now, int k, int c, bool equatorial) {
+  if (equatorial) return {Div(m.L[c] - m.L[k], now.decSecant), m.B[k] - m.B[c]};
+  return {Div(m.A[k] - m.A[c], now.altSecant), m.H[k] - m.H[c]};
 }
 
 void Form16::DrawSunMarks() {
-  if (!Value(Check2)) Disc(Picture4, w_.AtopoPrev[0] / 30, w_.HtopoPrev[0] / 30, 0.5, White());
-  Disc(Picture4, w_.Atopo[0] / 30, w_.Htopo[0] / 30, 0.5, SunColour());
-  if (Value(Option3) && !Value(Check3)) {
-    Disc(Picture3, 0, 0, S.AngRadiusPrev[0], White());
-    Disc(Picture3, 0, 0, w_.AngRadius[0], SunColour());
-  }
-  if (Value(Option13) && Value(Check7)) {
-    // The equator through the Sun, from the horizontal offsets of two opposite limb points.
-    auto horizontal = [&](int k, bool prev) {
-      const auto& A = prev ? w_.AtopoPrev : w_.Atopo;
-      const auto& H = prev ? w_.HtopoPrev : w_.Htopo;
-      return QPointF(Div(A[k] - A[0], w_.AltSecant), H[k] - H[0]);
-    };
-    const QPointF a0 = horizontal(30, true), b0 = horizontal(34, true);
-    Picture3->Line(a0.x(), a0.y(), b0.x(), b0.y(), White());
-    const QPointF a = horizontal(30, false), b = horizontal(34, false);
-    Picture3->Line(a.x(), a.y(), b.x(), b.y(), RGB(0, 0, 250));
-  }
+  const Marks now = CurrentMarks();
+  const bool trail = Value(Check2) == 1, solar = Value(Option3), sunTrail = Value(Check3) == 1;
+  const bool equator = Value(Option13) && Value(Check7) == 1;
+  Later([=, this] {
+    const Marks& was = drawn_;
+    if (!trail) Disc(Picture4, was.A[0] / 30, was.H[0] / 30, 0.5, White());
+    Disc(Picture4, now.A[0] / 30, now.H[0] / 30, 0.5, SunColour());
+    if (solar && !sunTrail) {
+      Disc(Picture3, 0, 0, was.R[0], White());
+      Disc(Picture3, 0, 0, now.R[0], SunColour());
+    }
+    if (equator) {
+      // The equator through the Sun, from the horizontal offsets of two opposite limb points.
+      const QPointF a0 = Offset(was, now, 30, 0, false), b0 = Offset(was, now, 34, 0, false);
+      Picture3->Line(a0.x(), a0.y(), b0.x(), b0.y(), White());
+      const QPointF a = Offset(now, now, 30, 0, false), b = Offset(now, now, 34, 0, false);
+      Picture3->Line(a.x(), a.y(), b.x(), b.y(), RGB(0, 0, 250));
+    }
+  });
 }
 
 void Form16::DrawPlanetMarks() {
+  const Marks now = CurrentMarks();
   const int k = S.Ipl;
-  if (!Value(Check2)) Disc(Picture4, w_.AtopoPrev[k] / 30, w_.HtopoPrev[k] / 30, 0.2, White());
-  Disc(Picture4, w_.Atopo[k] / 30, w_.Htopo[k] / 30, 0.2, BodyColour());
-  if (!Value(Option3)) return;
-  if (!Value(Check2)) {
-    const QPointF prev = Offset(k, 0, true);
-    Disc(Picture3, prev.x(), prev.y(), S.AngRadiusPrev[k], White());
-  }
-  const QPointF now = Offset(k, 0, false);
-  Disc(Picture3, now.x(), now.y(), w_.AngRadius[k], BodyColour());
+  const bool trail = Value(Check2) == 1, solar = Value(Option3), equatorial = Value(Option12);
+  Later([=, this] {
+    const Marks& was = drawn_;
+    if (!trail) Disc(Picture4, was.A[k] / 30, was.H[k] / 30, 0.2, White());
+    Disc(Picture4, now.A[k] / 30, now.H[k] / 30, 0.2, BodyColour());
+    if (!solar) return;
+    if (!trail) {
+      const QPointF prev = Offset(was, now, k, 0, equatorial);
+      Disc(Picture3, prev.x(), prev.y(), was.R[k], White());
+    }
+    const QPointF at = Offset(now, now, k, 0, equatorial);
+    Disc(Picture3, at.x(), at.y(), now.R[k], BodyColour());
+  });
 }
 
 void Form16::DrawUmbraMarks() {
-  if (!Value(Check2)) {
-    const QPointF prev = Offset(13, 11, true);
-    Disc(Picture3, prev.x(), prev.y(), S.AngRadiusPrev[13], White());
-  }
-  const QPointF now = Offset(13, 11, false);
-  Disc(Picture3, now.x(), now.y(), w_.AngRadius[13], RGB(220, 220, 220));
-  Disc(Picture3, 0, 0, S.AngRadiusPrev[11], White());
-  Disc(Picture3, 0, 0, w_.AngRadius[11], BodyColour());
-  if (Value(Option13) && Value(Check7)) {
-    auto horizontal = [&](int k) {
-      return QPointF(Div(w_.Atopo[k] - w_.Atopo[11], w_.AltSecant), w_.Htopo[k] - w_.Htopo[11]);
-    };
-    const QPointF a = horizontal(30), b = horizontal(34);
-    Picture3->Line(a.x(), a.y(), b.x(), b.y(), RGB(0, 0, 250));
-  }
+  const Marks now = CurrentMarks();
+  const bool trail = Value(Check2) == 1, equatorial = Value(Option12);
+  const bool equator = Value(Option13) && Value(Check7) == 1;
+  Later([=, this] {
+    const Marks& was = drawn_;
+    if (!trail) {
+      const QPointF prev = Offset(was, now, 13, 11, equatorial);
+      Disc(Picture3, prev.x(), prev.y(), was.R[13], White());
+    }
+    const QPointF at = Offset(now, now, 13, 11, equatorial);
+    Disc(Picture3, at.x(), at.y(), now.R[13], RGB(220, 220, 220));
+    Disc(Picture3, 0, 0, was.R[11], White());
+    Disc(Picture3, 0, 0, now.R[11], BodyColour());
+    if (equator) {
+      const QPointF a = Offset(now, now, 30, 11, false), b = Offset(now, now, 34, 11, false);
+      Picture3->Line(a.x(), a.y(), b.x(), b.y(), RGB(0, 0, 250));
+    }
+  });
 }
 
 }  // namespace orv

@@ -4,6 +4,7 @@
 // under two models of ET - UT; eclipses, transits, sunrise and sunset, four pictures and two
 // record files.
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "earthrot/eclipse.h"
@@ -113,8 +114,21 @@ class Form16 : public VbForm, private EclipseView {
   void DrawDlDbAxes() override;
   void DrawSunRim() override;
 
-  QPointF Offset(int k, int c, bool previous) const;
+  // Where the disc pictures' marks of a pass stand: the window's topocentric places, angular
+  // radii and the secants of the offsets.
+  struct Marks {
+    Arr<double, 38> A, H, L, B;
+    Arr<double, 13> R;
+    double decSecant, altSecant;
+  };
+  Marks PreviousMarks() const;
+  Marks CurrentMarks() const;
+  // Offset of slot k from slot c on the disc picture, at the places m.
+  static QPointF Offset(const Marks& m, const Marks& now, int k, int c, bool equatorial);
   void DrawHorizonEarth();
+  void DlDbAxes();
+  // A drawing of the running pass, done when the pass is shown (at once outside a run).
+  void Later(std::function<void()> drawing);
 
   EclipseWindow w_;
   std::unique_ptr<SpreadsheetWorkbook> TableBook;
@@ -123,6 +137,7 @@ class Form16 : public VbForm, private EclipseView {
   std::array<double, 12> HelioLineX{}, HelioLineY{}, HelioLineZ{};
   std::array<double, 12> HorizonMarkX{}, HorizonMarkY{}, HorizonMarkZ{};
   int runDepth_ = 0;
+  Marks drawn_{};  // the places of the marks last drawn, which the next shown pass erases
 };
 
 }  // namespace orv

@@ -13,11 +13,6 @@ namespace orv {
 namespace {
 constexpr int16_t kFileOpen = 10;
 
-void CloseDe405() {
-  if (S.FileState == kFileOpen) CloseFile(S.De405FileNo);
-  S.FileState = 0;
-}
-
 // The reader reports its failures by setting StopFlag; a stop pressed elsewhere before must
 // not be mistaken for one, nor be cleared by a success here.
 bool Interpolate(int32_t body) {
@@ -31,11 +26,11 @@ bool Interpolate(int32_t body) {
 }  // namespace
 
 bool De405Position(int32_t body, const De405TestOptions& o) {
-  CloseDe405();
+  CloseDe405File();
   LoadDE405Block();
   if (S.FileState != kFileOpen) return false;
   const bool ok = Interpolate(0) && Interpolate(body);
-  CloseDe405();
+  CloseDe405File();
   if (!ok) return false;
 
   const int k = body;

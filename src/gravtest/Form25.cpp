@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "platform/errors.h"
 #include "platform/events.h"
+#include "platform/gui/stepping_display.h"
 #include "platform/numtext.h"
 
 namespace orv {
@@ -256,6 +257,7 @@ TwoBodyLive Form25::Live() {
 
 bool Form25::Yield() {
   QPointer<Form25> self(this);
+  if (SteppingDisplay* d = SteppingDisplay::Of(this)) d->EndPass();
   const int windows = DoEvents();
   return windows > 0 && self && Forms::Find(kName) == self.data();
 }
@@ -268,12 +270,16 @@ void Form25::Command6_Click() { SetTwoBodyInitialState(*this, orbit_, vars, Valu
 
 void Form25::Command5_Click() { Forms::Show("Form26"); }
 
-void Form25::Command1_Click() { StartTwoBodyRun(*this, vars); }
+void Form25::Command1_Click() {
+  SteppingDisplay display(this);
+  StartTwoBodyRun(*this, vars);
+}
 
 void Form25::Command2_Click() { S.StopFlag = 1; }
 
 void Form25::Command3_Click() {
   S.StopFlag = 0;
+  SteppingDisplay display(this);
   Diffur11(*this, vars);
 }
 

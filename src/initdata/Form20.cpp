@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "platform/errors.h"
 #include "platform/events.h"
+#include "platform/gui/stepping_display.h"
 #include "platform/numtext.h"
 #include "platform/stages.h"
 
@@ -446,7 +447,11 @@ void Form20::RunEarthMoonRK4() {
   display.outputPoint = [this](const PreviousMarks& previous) { ShowCheckOutput(previous); };
   // A check whose window was closed during the yield (and perhaps opened anew) has nothing
   // left to show on; the window itself is not touched then.
-  display.yield = [self = this] { return DoEvents() > 0 && Forms::Find(kName) == self; };
+  display.yield = [self = this] {
+    if (SteppingDisplay* d = SteppingDisplay::Of(self)) d->EndPass();
+    return DoEvents() > 0 && Forms::Find(kName) == self;
+  };
+  SteppingDisplay stepping(this);
   Trap("Ошибка решения уравнений", "Orvena7m", [&] { EarthMoonCheckLoop(Check, display); });
 }
 

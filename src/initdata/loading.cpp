@@ -101,7 +101,7 @@ void LoadTheory(OrbitSource source) {
 bool LoadJpl2(double jdUt) {
   LoadPlanets(TheoryOf(OrbitSource::JPL0));
 
-  if (S.FileState == 10) CloseFile(S.De405FileNo);
+  CloseDe405File();
   const double jdEt = S.JD;
   LoadDE405Block();
   // A refused date leaves no block for it in memory: stop rather than use a stale one.
@@ -122,7 +122,7 @@ bool LoadJpl2(double jdUt) {
     SplitEarthMoonWithVelocities();
     EarthMoonToHeliocentric();
   }
-  CloseFile(S.De405FileNo);
+  CloseDe405File();
   if (S.kodMoon == 1) return true;
 
   S.X[10] = 7555444333222.0;

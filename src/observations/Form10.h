@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "observations/apparent_place.h"
@@ -149,6 +150,9 @@ class Form10 : public VbForm, private ApparentPlaceView {
   void ShowDateText(int32_t year, int32_t month, double day);
   void PlotPoint(double x, double y, const QColor& c);
   void PrintAt(PictureBox* p, double x, double y, const std::string& text);
+  // A drawing of a moving mark in the running pass, done when the pass is shown (at once
+  // outside a run).
+  void Later(std::function<void()> drawing);
 
   // ApparentPlaceView
   void ShowDeltaT(double seconds) override;

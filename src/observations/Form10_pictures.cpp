@@ -8,6 +8,7 @@
 #include "observations/obs_reports.h"
 #include "observations/obs_window_state.h"
 #include "platform/errors.h"
+#include "platform/gui/stepping_display.h"
 #include "platform/messages.h"
 #include "platform/numtext.h"
 
@@ -34,22 +35,26 @@ void PrepareOrbitPicture(PictureBox* p) {
   p->Line(0, 10, 0, -10, axes);
 }
 
+struct Xyz {
+  double x, y, z;
+};
+Xyz Place(int b) { return {S.X[b], S.Y[b], S.Z[b]}; }
+
 // A body's two marks (plane and XZ strip at y + 11), moved from where they were drawn last.
-void MoveMarks(PictureBox* p, bool trails, double& xs, double& ys, double& zs, int b) {
-  const double ds = S.DrawScale;
+void MoveMarks(PictureBox* p, bool trails, double& xs, double& ys, double& zs, const Xyz& at, double ds,
+               const QColor& c) {
   p->FillStyle = 0;
   p->FillColor = kWhite;
   if (!trails) {
     p->Circle(Div(xs, ds), Div(ys, ds), 0.2, kWhite);
     p->Circle(Div(xs, ds), Div(zs, ds) + 11, 0.2, kWhite);
   }
-  xs = S.X[b];
-  ys = S.Y[b];
-  zs = S.Z[b];
-  const QColor c = BodyColour(b);
+  xs = at.x;
+  ys = at.y;
+  zs = at.z;
   p->FillColor = c;
-  p->Circle(Div(S.X[b], ds), Div(S.Y[b], ds), 0.2, c);
-  p->Circle(Div(S.X[b], ds), Div(S.Z[b], ds) + 11, 0.2, c);
+  p->Circle(Div(at.x, ds), Div(at.y, ds), 0.2, c);
+  p->Circle(Div(at.x, ds), Div(at.z, ds) + 11, 0.2, c);
 }
 
 }  // namespace
@@ -66,42 +71,49 @@ void Form10::HScroll2_Change() {
 void Form10::ClearPicture1() { PrepareOrbitPicture(Picture1); }
 void Form10::ClearPicture3() { PrepareOrbitPicture(Picture3); }
 
+// The moving marks of a pass are drawn when the pass is shown, from the places of the moment.
+void Form10::Later(std::function<void()> drawing) { DrawWhenShown(this, std::move(drawing)); }
+
 void Form10::DrawTrajectoryPicture3() {
   const int b = S.BodyIndex;
-  MoveMarks(Picture3, Value(Check2) == 1, S.Xsled[b], S.Ysled[b], S.Zsled[b], b);
+  Later([this, b, at = Place(b), ds = S.DrawScale, trails = Value(Check2) == 1, c = BodyColour(b)] {
+    MoveMarks(Picture3, trails, S.Xsled[b], S.Ysled[b], S.Zsled[b], at, ds, c);
+  });
 }
 
 void Form10::DrawTrajectoryPicture1() {
-  ObsWindowState& w = ObsWin();
   const int b = S.BodyIndex;
-  MoveMarks(Picture1, Value(Check2) == 1, w.Xsled1[b], w.Ysled1[b], w.Zsled1[b], b);
+  Later([this, b, at = Place(b), ds = S.DrawScale, trails = Value(Check2) == 1, c = BodyColour(b)] {
+    ObsWindowState& w = ObsWin();
+    MoveMarks(Picture1, trails, w.Xsled1[b], w.Ysled1[b], w.Zsled1[b], at, ds, c);
+  });
 }
 
 void Form10::DrawRayPicture3() {
-  ObsWindowState& w = ObsWin();
   const int b = S.BodyIndex;
-  const double ds = S.DrawScale;
-  Picture3->Line(w.Xluch[3], w.Yluch[3], w.Xluch[b], w.Yluch[b], kWhite);
-  Picture3->Line(w.Xluch[3], w.Zluch[3] + 11, w.Xluch[b], w.Zluch[b] + 11, kWhite);
-  w.Xluch[b] = Div(S.X[b], ds);
-  w.Yluch[b] = Div(S.Y[b], ds);
-  w.Zluch[b] = Div(S.Z[b], ds);
-  const QColor c = BodyColour(b);
-  Picture3->Line(Div(S.X[3], ds), Div(S.Y[3], ds), w.Xluch[b], w.Yluch[b], c);
-  Picture3->Line(Div(S.X[3], ds), Div(S.Z[3], ds) + 11, w.Xluch[b], w.Zluch[b] + 11, c);
+  Later([this, b, at = Place(b), earth = Place(3), ds = S.DrawScale, c = BodyColour(b)] {
+    ObsWindowState& w = ObsWin();
+    Picture3->Line(w.Xluch[3], w.Yluch[3], w.Xluch[b], w.Yluch[b], kWhite);
+    Picture3->Line(w.Xluch[3], w.Zluch[3] + 11, w.Xluch[b], w.Zluch[b] + 11, kWhite);
+    w.Xluch[b] = Div(at.x, ds);
+    w.Yluch[b] = Div(at.y, ds);
+    w.Zluch[b] = Div(at.z, ds);
+    Picture3->Line(Div(earth.x, ds), Div(earth.y, ds), w.Xluch[b], w.Yluch[b], c);
+    Picture3->Line(Div(earth.x, ds), Div(earth.z, ds) + 11, w.Xluch[b], w.Zluch[b] + 11, c);
+  });
 }
 
 void Form10::DrawSightLinePicture1() {
-  ObsWindowState& w = ObsWin();
-  Picture1->Line(0, 0, w.Xluch1, w.Yluch1, kWhite);
-  Picture1->Line(0, 11, w.Xluch1, w.Zluch1 + 11, kWhite);
-  const double L = w.LNab / S.kUgol, B = w.BNab / S.kUgol;
-  w.Xluch1 = 20 * std::cos(L);
-  w.Yluch1 = 20 * std::sin(L);
-  w.Zluch1 = 20 * std::sin(B);
-  const QColor c = BodyColour(S.BodyIndex);
-  Picture1->Line(0, 0, w.Xluch1, w.Yluch1, c);
-  Picture1->Line(0, 11, w.Xluch1, 11 + w.Zluch1, c);
+  Later([this, L = ObsWin().LNab / S.kUgol, B = ObsWin().BNab / S.kUgol, c = BodyColour(S.BodyIndex)] {
+    ObsWindowState& w = ObsWin();
+    Picture1->Line(0, 0, w.Xluch1, w.Yluch1, kWhite);
+    Picture1->Line(0, 11, w.Xluch1, w.Zluch1 + 11, kWhite);
+    w.Xluch1 = 20 * std::cos(L);
+    w.Yluch1 = 20 * std::sin(L);
+    w.Zluch1 = 20 * std::sin(B);
+    Picture1->Line(0, 0, w.Xluch1, w.Yluch1, c);
+    Picture1->Line(0, 11, w.Xluch1, 11 + w.Zluch1, c);
+  });
 }
 
 void Form10::DrawHorizonView() {
@@ -109,42 +121,43 @@ void Form10::DrawHorizonView() {
   SetText(Text54, CStr(Fix(1000 * S.Apl) / 1000));
   SetText(Text55, CStr(Fix(1000 * S.Hpl) / 1000));
   if (!visible || Value(Check4) || !Value(Option3)) return;
-
-  ObsWindowState& w = ObsWin();
-  const double ds = S.DrawScale;
-  PictureBox* p = Picture1;
-  PrintAt(p, 0.5, 12, "Юг");
-  PrintAt(p, -10, 6, "горизонт");
-  PrintAt(p, -10, -6, "Восток");
-  PrintAt(p, 7, -6, "Запад");
-  const QColor blue = RGB(0, 0, 255);
-  p->Line(-10, 6, 10, 6, blue);
-  p->FillStyle = 0;
-  p->FillColor = blue;
-  p->Circle(0, 5, 1, blue);
-  p->Circle(0, -5, 1, blue);
-
-  // Side view toward the south (y = 6 + Z) and plan view around the observer at (0, -5).
-  auto marks = [&](int b, double r, const QColor& c, bool ray) {
-    p->FillColor = kWhite;
-    if (!Value(Check2)) {
-      p->Circle(Div(w.Ysled1[b], ds), Div(w.Zsled1[b], ds) + 6, r, kWhite);
-      p->Circle(Div(w.Ysled1[b], ds), Div(w.Xsled1[b], ds) - 5, r, kWhite);
-    }
-    if (ray) p->Line(0, -5, Div(w.Ysled1[b], ds), Div(w.Xsled1[b], ds) - 5, kWhite);
-    w.Xsled1[b] = S.X[b];
-    w.Ysled1[b] = S.Y[b];
-    w.Zsled1[b] = S.Z[b];
-    p->FillColor = c;
-    p->Circle(Div(S.Y[b], ds), Div(S.Z[b], ds) + 6, r, c);
-    p->Circle(Div(S.Y[b], ds), Div(S.X[b], ds) - 5, r, c);
-    if (ray) p->Line(0, -5, Div(S.Y[b], ds), Div(S.X[b], ds) - 5, c);
-  };
-  marks(0, 0.5, RGB(240, 240, 0), false);
   const int ipl = S.Ipl;
-  if (ipl == 0) return;
-  S.BodyIndex = static_cast<int16_t>(ipl);
-  marks(ipl, 0.2, RGB(0, 200, 0), Value(Check5) == 1);
+  if (ipl != 0) S.BodyIndex = static_cast<int16_t>(ipl);
+  Later([this, ipl, sun = Place(0), body = Place(ipl), ds = S.DrawScale, trails = Value(Check2) == 1,
+         rays = Value(Check5) == 1] {
+    ObsWindowState& w = ObsWin();
+    PictureBox* p = Picture1;
+    PrintAt(p, 0.5, 12, "Юг");
+    PrintAt(p, -10, 6, "горизонт");
+    PrintAt(p, -10, -6, "Восток");
+    PrintAt(p, 7, -6, "Запад");
+    const QColor blue = RGB(0, 0, 255);
+    p->Line(-10, 6, 10, 6, blue);
+    p->FillStyle = 0;
+    p->FillColor = blue;
+    p->Circle(0, 5, 1, blue);
+    p->Circle(0, -5, 1, blue);
+
+    // Side view toward the south (y = 6 + Z) and plan view around the observer at (0, -5).
+    auto marks = [&](int b, const Xyz& at, double r, const QColor& c, bool ray) {
+      p->FillColor = kWhite;
+      if (!trails) {
+        p->Circle(Div(w.Ysled1[b], ds), Div(w.Zsled1[b], ds) + 6, r, kWhite);
+        p->Circle(Div(w.Ysled1[b], ds), Div(w.Xsled1[b], ds) - 5, r, kWhite);
+      }
+      if (ray) p->Line(0, -5, Div(w.Ysled1[b], ds), Div(w.Xsled1[b], ds) - 5, kWhite);
+      w.Xsled1[b] = at.x;
+      w.Ysled1[b] = at.y;
+      w.Zsled1[b] = at.z;
+      p->FillColor = c;
+      p->Circle(Div(at.y, ds), Div(at.z, ds) + 6, r, c);
+      p->Circle(Div(at.y, ds), Div(at.x, ds) - 5, r, c);
+      if (ray) p->Line(0, -5, Div(at.y, ds), Div(at.x, ds) - 5, c);
+    };
+    marks(0, sun, 0.5, RGB(240, 240, 0), false);
+    if (ipl == 0) return;
+    marks(ipl, body, 0.2, RGB(0, 200, 0), rays);
+  });
 }
 
 // ---- The time graph -----------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "platform/datatext.h"
 #include "platform/errors.h"
 #include "platform/events.h"
+#include "platform/gui/stepping_display.h"
 #include "platform/messages.h"
 #include "platform/numtext.h"
 #include "platform/stages.h"
@@ -25,7 +26,8 @@ namespace {
 
 constexpr const char* kTitle70 = "Orvena7.0";
 
-std::string Six(double v) { return CStr(Fix6(v)); }
+// Six decimals of the value in units of MK, cut; shown in the general format.
+double Six(double v) { return Fix6(v); }
 
 }  // namespace
 
@@ -164,8 +166,10 @@ void Form10::ShowDateText(int32_t year, int32_t month, double day) {
   DayFractionToHMS(day);
   const bool bc = year < 1;
   const int32_t shown = bc ? 1 - year : year;
-  SetText(Text58, Format(S.HMSh, "00") + ":" + Format(S.HMSm, "00") + " - " + Format(Fix(day), "00") + "." +
-                      Format(month, "00") + "." + CStr(shown) + " года " + (bc ? "до н.э." : "н.э."));
+  SetTextMade(Text58, [h = S.HMSh, m = S.HMSm, d = Fix(day), month, shown, bc] {
+    return Format(h, "00") + ":" + Format(m, "00") + " - " + Format(d, "00") + "." + Format(month, "00") + "." +
+           CStr(shown) + " года " + (bc ? "до н.э." : "н.э.");
+  });
 }
 
 void Form10::PlotPoint(double x, double y, const QColor& c) { Picture4->PSet(x, y, c); }
@@ -177,19 +181,20 @@ void Form10::CheckTableStep() const {
 }
 
 void Form10::ReadLoopSettings() {
-  S.CurrentStep = CDbl(Text(Text18));
+  S.CurrentStep = CDbl(Text18);
   CheckTableStep();
-  S.DevLimit = CDbl(Text(Text50));
-  S.PauseMs = CDbl(Text(Text17));
-  S.MT = CDbl(Text(Text6));
-  S.MAlfa = CDbl(Text(Text19));
-  S.MdAlfa = CDbl(Text(Text20));
-  S.Mx = CDbl(Text(Text49));
+  S.DevLimit = CDbl(Text50);
+  S.PauseMs = CDbl(Text17);
+  S.MT = CDbl(Text6);
+  S.MAlfa = CDbl(Text19);
+  S.MdAlfa = CDbl(Text20);
+  S.Mx = CDbl(Text49);
 }
 
 void Form10::RunLoop() {
   QPointer<Form10> self(this);
   ObsWindowState& w = ObsWin();
+  SteppingDisplay display(this);
   for (;;) {
     const bool table = Value(Option1);
     const int32_t ipl = S.Ipl;
@@ -209,9 +214,9 @@ void Form10::RunLoop() {
       S.CalendarMode = S.CalendarModeSaved;
       S.Hour0 = S.HoursSaved;
       JdToDmy(S.JD);
-      SetText(Text4, CStr(S.CalYear));
-      SetText(Text3, CStr(S.CalMonth));
-      SetText(Text2, CStr(S.CalDay));
+      SetNumber(Text4, S.CalYear);
+      SetNumber(Text3, S.CalMonth);
+      SetNumber(Text2, S.CalDay);
       // The table is read in the local time of its meridian.
       NormalizeDate(S.CalDay + S.ObsL / 15 / 24, S.CalMonth, S.CalYear);
       S.CurYear = S.CalYear;
@@ -230,9 +235,9 @@ void Form10::RunLoop() {
         r = ReadObservationRecord(Criterion());
         if (r == RecordStatus::ReadError) break;
         NormalizeDate(S.CurDay, S.CurMonth, S.CurYear);
-        SetText(Text4, CStr(S.CalYear));
-        SetText(Text3, CStr(S.CalMonth));
-        SetText(Text2, CStr(S.CalDay));
+        SetNumber(Text4, S.CalYear);
+        SetNumber(Text3, S.CalMonth);
+        SetNumber(Text2, S.CalDay);
         S.JD = DmyToJd(S.CalDay, S.CalMonth, S.CalYear);
         if (S.JD < S.JDepoch && r != RecordStatus::EndOfData) continue;
         break;
@@ -253,22 +258,22 @@ void Form10::RunLoop() {
 
     if (compare) {
       // B. Common preparation.
-      SetText(Text5, CStr(S.JD));
-      SetText(Text63, CStr(w.LNab));
-      SetText(Text64, CStr(w.BNab));
+      SetNumber(Text5, S.JD);
+      SetNumber(Text63, w.LNab);
+      SetNumber(Text64, w.BNab);
       S.X[0] = S.Y[0] = S.Z[0] = 0;
       S.VX[0] = S.VXsys;
       S.VY[0] = S.VYsys;
       S.VZ[0] = S.VZsys;
       S.JDut = S.JD;
-      SetText(Text5, Six(S.JD));
+      SetNumber(Text5, Six(S.JD));
 
       // C. Apparent place; an invisible date is not compared.
       if (ComputeApparentPlace(PlaceOptions(), *this)) {
         auto x = [] { return Div(Div(S.JD - S.JDepoch, 365.25), S.MT); };
         // D. Comparison.
-        SetText(Text37, Six(S.Lobj[ipl]));
-        SetText(Text39, Six(S.Bobj[ipl]));
+        SetNumber(Text37, Six(S.Lobj[ipl]));
+        SetNumber(Text39, Six(S.Bobj[ipl]));
         w.LRas = S.Lobj[ipl];
         w.BRas = S.Bobj[ipl];
         w.XRas = S.X[ipl];
@@ -335,15 +340,15 @@ void Form10::RunLoop() {
         } else {
           AccumulateKeptPoint(S.JD, w.dL, w.dB, w.dR, showL, showB);
           const double n = S.PointCount;
-          SetText(Text23, CStr(S.PointCount));
-          SetText(Text60, CStr(S.PlusCount));
-          SetText(Text78, CStr(S.PointCount - S.PlusCount));
-          SetText(Text15, Six(w.dR));
+          SetNumber(Text23, S.PointCount);
+          SetNumber(Text60, S.PlusCount);
+          SetNumber(Text78, S.PointCount - S.PlusCount);
+          SetNumber(Text15, Six(w.dR));
           if (Value(Check14)) PlotPoint(x(), Div(w.dR, S.Mx) + S.dYcm, RGB(0, 0, 200));
-          SetText(Text7, Six(w.dL));
-          SetText(Text9, Six(S.SumdL / n));
-          SetText(Text8, Six(w.dB));
-          SetText(Text10, Six(S.SumdB / n));
+          SetNumber(Text7, Six(w.dL));
+          SetNumber(Text9, Six(S.SumdL / n));
+          SetNumber(Text8, Six(w.dB));
+          SetNumber(Text10, Six(S.SumdB / n));
           if (Value(Check10)) {
             if (showL) PlotPoint(x(), Div(3600 * w.dL, S.MdAlfa) + 4 + S.dYcm, RGB(255, 0, 0));
             if (showB) PlotPoint(x(), Div(3600 * w.dB, S.MdAlfa) + 4 + S.dYcm, RGB(0, 130, 100));
@@ -359,16 +364,16 @@ void Form10::RunLoop() {
           ExperimentStatistics(u);
           const auto& st = w.ObsDevStat;
           const int s = rms ? 2 : 1;
-          SetText(Text13, Six(st[1][s][u]));
-          SetText(Text11, Six(st[2][s][u] / 3600));
-          SetText(Text12, Six(st[3][s][u] / 3600));
+          SetNumber(Text13, Six(st[1][s][u]));
+          SetNumber(Text11, Six(st[2][s][u] / 3600));
+          SetNumber(Text12, Six(st[3][s][u] / 3600));
           if (Value(Check6)) PlotPoint(x(), Div(st[1][s][u], S.Mx) + S.dYcm, Qt::black);
           if (Value(Check35)) {
             if (showL) PlotPoint(x(), Div(st[2][s][u], S.MdAlfa) + S.dYcm, Qt::black);
             if (showB) PlotPoint(x(), Div(st[3][s][u], S.MdAlfa) + S.dYcm, RGB(220, 220, 0));
           }
           ExperimentCriterionAndWeight(u, rms, Criterion(), Value(Check26) == 1 && S.SourceKind == "Obs");
-          SetText(Text29, Six(PointWeight()));
+          SetNumber(Text29, Six(PointWeight()));
           if (Value(Check22)) AppendLine(w.GoodFilePath, S.ObsLine);
         }
       }
@@ -377,9 +382,11 @@ void Form10::RunLoop() {
     // G. Settings typed during the run take effect from the next pass.
     if (tookDate) ReadLoopSettings();
 
-    // H. End of the pass.
+    // H. End of the pass: shown when due, and always before a pause and at the end.
+    const bool pause = S.StopFlag != 1 && Value(Check28);
+    display.EndPass(pause, Value(Check2) == 1);
     if (S.StopFlag == 1) return;
-    if (Value(Check28)) Sleep(std::max<int32_t>(0, CLng(S.PauseMs)));
+    if (pause) Sleep(std::max<int32_t>(0, CLng(S.PauseMs)));
     if (table && passYear > S.YearEnd) return;
     if (!table && S.EndOfDataFlag == 1) {
       // Outside a plan the file is made ready for the next "Начать"; a plan rewinds it itself.
@@ -393,26 +400,27 @@ void Form10::RunLoop() {
 
 // ---- What the apparent-place chain shows and draws -----------------------------------------
 
-void Form10::ShowDeltaT(double seconds) { SetText(Text40, Six(seconds)); }
+void Form10::ShowDeltaT(double seconds) { SetNumber(Text40, Six(seconds)); }
 
 void Form10::ShowRow(PlaceRow row, double L, double B) {
   QLineEdit* boxes[7][2] = {{Text21, Text22}, {Text31, Text41}, {Text32, Text42}, {Text33, Text43},
                             {Text34, Text44}, {Text35, Text45}, {Text36, Text38}};
   const int r = static_cast<int>(row);
-  SetText(boxes[r][0], Six(L));
-  SetText(boxes[r][1], Six(B));
+  SetNumber(boxes[r][0], Six(L));
+  SetNumber(boxes[r][1], Six(B));
 }
 
 void Form10::Trace(const char* label) { WriteRasDataLine(ReportNumber(), label); }
 
 void Form10::HeliocentricPicture() {
-  ObsWindowState& w = ObsWin();
   const double ds = S.DrawScale;
-  const QColor sun = RGB(240, 240, 0);
   S.BodyIndex = 0;
-  Picture3->FillStyle = 0;
-  Picture3->FillColor = sun;
-  Picture3->Circle(Div(S.X[0], ds), Div(S.Y[0], ds), 0.2, sun);
+  Later([this, x = S.X[0], y = S.Y[0], ds] {
+    const QColor sun = RGB(240, 240, 0);
+    Picture3->FillStyle = 0;
+    Picture3->FillColor = sun;
+    Picture3->Circle(Div(x, ds), Div(y, ds), 0.2, sun);
+  });
   const int16_t ipl = static_cast<int16_t>(S.Ipl);
   for (int16_t b : {int16_t{3}, ipl}) {
     S.BodyIndex = b;
@@ -424,9 +432,12 @@ void Form10::HeliocentricPicture() {
       DrawRayPicture3();
     }
   }
-  w.Xluch[3] = Div(S.X[3], ds);
-  w.Yluch[3] = Div(S.Y[3], ds);
-  w.Zluch[3] = Div(S.Z[3], ds);
+  Later([x = S.X[3], y = S.Y[3], z = S.Z[3], ds] {
+    ObsWindowState& w = ObsWin();
+    w.Xluch[3] = Div(x, ds);
+    w.Yluch[3] = Div(y, ds);
+    w.Zluch[3] = Div(z, ds);
+  });
 }
 
 void Form10::HorizonView() { DrawHorizonView(); }

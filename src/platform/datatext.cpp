@@ -1,11 +1,14 @@
 #include "platform/datatext.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <string_view>
 
 #include "platform/errors.h"
 
@@ -15,6 +18,11 @@ namespace {
 
 bool IsValidUtf8(const std::string& s) {
   size_t i = 0, n = s.size();
+  // Plain ASCII, eight bytes at a time (data files are mostly digits and blanks).
+  for (uint64_t w; i + 8 <= n; i += 8) {
+    std::memcpy(&w, s.data() + i, 8);
+    if (w & 0x8080808080808080ull) break;
+  }
   while (i < n) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
@@ -56,18 +64,16 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool ParseFileNumber(std::string tok, double& out) {
-  if (tok.empty()) {
-    out = 0;
-    return true;
-  }
+// The slow but general reading: strtod on the item with the exponent letter mapped, then only
+// plain decimal numbers are taken (strtod also reads hexadecimal, infinities and NaN).
+bool ParseFileNumberStrtod(std::string_view item, double& out) {
+  std::string tok(item);
   for (char& c : tok)
     if (c == 'D' || c == 'd' || c == 'E') c = 'e';
   errno = 0;
   char* end = nullptr;
   double v = std::strtod(tok.c_str(), &end);
   if (end != tok.c_str() + tok.size() || !std::isfinite(v)) return false;
-  // strtod also takes hexadecimal, infinities and NaN: only plain decimal numbers are data.
   for (char c : tok)
     if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-' || c == 'e'))
       return false;
@@ -75,9 +81,39 @@ bool ParseFileNumber(std::string tok, double& out) {
   return true;
 }
 
+// A number item: empty reads as 0; the exponent may be written with E or D. from_chars reads
+// the common forms several times faster than strtod and rounds alike (both correctly); what
+// it does not take whole (a leading plus, a value out of range) goes the general way.
+bool ParseFileNumber(std::string_view tok, double& out) {
+  if (tok.empty()) {
+    out = 0;
+    return true;
+  }
+  char buf[48];
+  if (tok.size() < sizeof buf && tok[0] != '+') {
+    size_t n = 0;
+    for (char c : tok) {
+      if (c == 'D' || c == 'd')
+        c = 'e';
+      else if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'))
+        return false;
+      buf[n++] = c;
+    }
+    double v = 0;
+    const auto r = std::from_chars(buf, buf + n, v);
+    if (r.ec == std::errc() && r.ptr == buf + n && std::isfinite(v)) {
+      out = v;
+      return true;
+    }
+  }
+  return ParseFileNumberStrtod(tok, out);
+}
+
 std::string FolderOf(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();
 }
+
+unsigned long long recordsWritten = 0;
 
 void RequireFolder(const std::string& path) {
   std::string folder = FolderOf(path);
@@ -107,10 +143,15 @@ DataTextReader::DataTextReader(const std::string& fullPath) {
 
 bool DataTextReader::EnsureLine() {
   if (haveLine_) return true;
-  std::string raw;
+  // The raw line is read into the buffer of the line before, which is kept to save an
+  // allocation per line.
+  std::string& raw = raw_;
   if (!std::getline(in_, raw)) return false;
   if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-  line_ = LineToUtf8(raw);
+  if (IsValidUtf8(raw))
+    line_.swap(raw);
+  else
+    line_ = LineToUtf8(raw);
   pos_ = 0;
   haveLine_ = true;
   return true;
@@ -136,10 +177,11 @@ double DataTextReader::InputNumber() {
   }
   size_t start = pos_;
   while (pos_ < line_.size() && !IsBlank(line_[pos_]) && line_[pos_] != ',') ++pos_;
-  std::string tok = line_.substr(start, pos_ - start);
+  // The item stays in line_ while the line is current: EndItem only moves on within it.
+  const std::string_view tok(line_.data() + start, pos_ - start);
   EndItem();
   double v = 0;
-  if (!ParseFileNumber(tok, v)) Raise(kErrTypeMismatch, "\"" + tok + "\" is not a number");
+  if (!ParseFileNumber(tok, v)) Raise(kErrTypeMismatch, "\"" + std::string(tok) + "\" is not a number");
   return v;
 }
 
@@ -168,6 +210,20 @@ std::string DataTextReader::LineInput() {
   std::string rest = line_.substr(std::min(pos_, line_.size()));
   haveLine_ = false;
   return rest;
+}
+
+int64_t DataTextReader::LinePosition() {
+  if (haveLine_ && pos_ < line_.size()) return -1;
+  haveLine_ = false;
+  const std::streamoff at = in_.tellg();
+  return at < 0 ? -1 : static_cast<int64_t>(at);
+}
+
+void DataTextReader::SeekLine(int64_t offset) {
+  in_.clear();
+  in_.seekg(static_cast<std::streamoff>(offset));
+  haveLine_ = false;
+  if (!in_ || offset < 0) Raise(kErrInputPastEnd, "seek past the end of the file");
 }
 
 bool DataTextReader::Eof() {
@@ -204,6 +260,7 @@ void DataTextWriter::Commit() {
   std::filesystem::rename(temp_, path_, ec);
   if (ec) Raise(kErrDeviceIo, path_);
   committed_ = true;
+  ++recordsWritten;
 }
 
 void AppendLine(const std::string& fullPath, const std::string& line) {
@@ -213,7 +270,10 @@ void AppendLine(const std::string& fullPath, const std::string& line) {
   out << line << "\r\n";
   out.close();
   if (out.fail()) Raise(kErrDeviceIo, fullPath);
+  ++recordsWritten;
 }
+
+unsigned long long RecordsWritten() { return recordsWritten; }
 
 namespace {
 std::map<int16_t, std::unique_ptr<DataTextReader>>& OpenFiles() {

@@ -27,13 +27,19 @@ class DataTextReader {
   std::string LineInput();
   bool Eof();
 
+  // Byte offset of the next line, for a reader that is at the start of a line (nothing of the
+  // current line left unread); -1 otherwise.
+  int64_t LinePosition();
+  // Goes on reading from a byte offset that starts a line; error 62 past the end of the file.
+  void SeekLine(int64_t offset);
+
  private:
   bool EnsureLine();  // makes sure a line with unread content (or at least a line) is current
   void SkipBlanks();
   void EndItem();     // skips blanks and one comma after an item
 
   std::ifstream in_;
-  std::string line_;
+  std::string line_, raw_;
   size_t pos_ = 0;
   bool haveLine_ = false;
 };
@@ -60,6 +66,9 @@ class DataTextWriter {
 // Appends one line to a file (creating it), and closes it again, so each record reaches the
 // disk at once. Error 76 when the folder does not exist, 57 on a write failure.
 void AppendLine(const std::string& fullPath, const std::string& line);
+
+// How many records have gone to disk so far: lines appended and whole files written.
+unsigned long long RecordsWritten();
 
 // Files kept open between handlers are known by a number, as the program's state stores it.
 int16_t FreeFile();

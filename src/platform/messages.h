@@ -31,4 +31,10 @@ int MsgBox(const std::string& text, int buttons = vbOKOnly, const std::string& t
 // Installs the handler and returns the one it replaces.
 MsgHandler SetMsgBoxHandler(MsgHandler handler);
 
+// Runs before every message, whoever answers it (the window layer shows what running loops
+// hold back, so the message stands over the window as it is).
+void SetBeforeMessage(std::function<void()> hook);
+// How many messages have been shown so far.
+unsigned long long MessagesShown();
+
 }  // namespace orv

@@ -1,5 +1,6 @@
 #include "platform/numtext.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -69,8 +70,17 @@ bool ParseNumber(const std::string& raw, double& out) {
     if (!expDigits) return false;
   }
   if (i != s.size()) return false;
+  // from_chars reads the checked form several times faster than strtod and alike (both round
+  // correctly); it takes no plus sign, and a value out of range goes the general way.
+  const size_t plus = norm[0] == '+' ? 1 : 0;
+  double v = 0;
+  const auto r = std::from_chars(norm.data() + plus, norm.data() + norm.size(), v);
+  if (r.ec == std::errc() && r.ptr == norm.data() + norm.size() && std::isfinite(v)) {
+    out = v;
+    return true;
+  }
   char* end = nullptr;
-  double v = std::strtod(norm.c_str(), &end);
+  v = std::strtod(norm.c_str(), &end);
   if (end != norm.c_str() + norm.size() || !std::isfinite(v)) return false;
   out = v;
   return true;

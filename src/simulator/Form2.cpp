@@ -12,6 +12,7 @@
 #include "platform/datatext.h"
 #include "platform/errors.h"
 #include "platform/events.h"
+#include "platform/gui/stepping_display.h"
 #include "platform/messages.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
@@ -51,15 +52,6 @@ void ShowWindow(const char* name) {
   try {
     Forms::Show(name);
   } catch (const VbError&) {
-  }
-}
-
-// The file number is released with the file, so a closed DE405 file can never be confused with
-// another file that takes its number later.
-void CloseDe405File() {
-  if (S.FileState == 10) {
-    CloseFile(S.De405FileNo);
-    S.FileState = 0;
   }
 }
 
@@ -620,6 +612,7 @@ void Form2::EndOfRun() {
 
 void Form2::RunLoop() {
   RunScope scope(*this);
+  SteppingDisplay stepping(this);
   try {
     if (S.TestMode != 0) {
       RunTestExperiment();
@@ -642,6 +635,7 @@ void Form2::RunLoop() {
         EndOfRun();
         return;
       }
+      stepping.EndPass();
       const int n = DoEvents();
       if (!StillHere()) {
         // The window was closed during the run: the run stops and a plan series with it.

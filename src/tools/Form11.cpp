@@ -8,6 +8,7 @@
 #include "core/rotations.h"
 #include "core/state.h"
 #include "platform/errors.h"
+#include "platform/gui/stepping_display.h"
 #include "platform/messages.h"
 #include "platform/numtext.h"
 #include "platform/stages.h"
@@ -272,13 +273,13 @@ void Form11::FindEarthAndObject() {
 
     const bool theory = Value(Check2) == 1;
     double lambda = PlaceBodyByNew0(kEarth, theory, theory ? 0.0 : CDbl(Text(Text1)));
-    if (theory) SetText(Text1, CStr(lambda));
-    SetText(Text11, CStr(S.X[kEarth] / S.MK));
-    SetText(Text13, CStr(S.Y[kEarth] / S.MK));
-    SetText(Text15, CStr(S.Z[kEarth] / S.MK));
-    SetText(Text17, CStr(Fix6(S.VX[kEarth] / 1000)));
-    SetText(Text19, CStr(Fix6(S.VY[kEarth] / 1000)));
-    SetText(Text21, CStr(Fix6(S.VZ[kEarth] / 1000)));
+    if (theory) SetNumber(Text1, lambda);
+    SetNumber(Text11, S.X[kEarth] / S.MK);
+    SetNumber(Text13, S.Y[kEarth] / S.MK);
+    SetNumber(Text15, S.Z[kEarth] / S.MK);
+    SetNumber(Text17, Fix6(S.VX[kEarth] / 1000));
+    SetNumber(Text19, Fix6(S.VY[kEarth] / 1000));
+    SetNumber(Text21, Fix6(S.VZ[kEarth] / 1000));
     PlaceSunAtRest();
 
     if (p == kStar) {
@@ -287,22 +288,22 @@ void Form11::FindEarthAndObject() {
     } else {
       if (p != 0) {
         lambda = PlaceBodyByNew0(p, theory, theory ? 0.0 : CDbl(Text(Text2)));
-        if (theory) SetText(Text2, CStr(lambda));
+        if (theory) SetNumber(Text2, lambda);
       }
-      SetText(Text12, CStr(S.X[p] / S.MK));
-      SetText(Text14, CStr(S.Y[p] / S.MK));
-      SetText(Text16, CStr(S.Z[p] / S.MK));
-      SetText(Text18, CStr(Fix6(S.VX[p] / 1000)));
-      SetText(Text20, CStr(Fix6(S.VY[p] / 1000)));
-      SetText(Text22, CStr(Fix6(S.VZ[p] / 1000)));
+      SetNumber(Text12, S.X[p] / S.MK);
+      SetNumber(Text14, S.Y[p] / S.MK);
+      SetNumber(Text16, S.Z[p] / S.MK);
+      SetNumber(Text18, Fix6(S.VX[p] / 1000));
+      SetNumber(Text20, Fix6(S.VY[p] / 1000));
+      SetNumber(Text22, Fix6(S.VZ[p] / 1000));
       if (Value(Option3)) DrawAberrationOrbits();
     }
 
     KeepRealState(v_);
-    SetText(Text37, CStr(v_.GeoL0));
-    SetText(Text47, CStr(Six(v_.GeoB0)));
-    SetText(Text30, CStr(S.Rpl / S.MK));
-    SetText(Text31, CStr(S.Tik[kEarth][p]));
+    SetNumber(Text37, v_.GeoL0);
+    SetNumber(Text47, Six(v_.GeoB0));
+    SetNumber(Text30, S.Rpl / S.MK);
+    SetNumber(Text31, S.Tik[kEarth][p]);
 
     if (Value(Option3)) {
       const double s = S.DrawScale;
@@ -406,33 +407,33 @@ void Form11::ObservedCoordinatesIteration() {
     const int p = S.Ipl;
     const int k = v_.IterationCount;
     AberrationSourceImage(vx, vy, vz);
-    SetText(Text24, CStr(S.X[p] / S.MK));
-    SetText(Text25, CStr(S.Y[p] / S.MK));
-    SetText(Text26, CStr(S.Z[p] / S.MK));
-    SetText(Text27, CStr(S.VX[p] / 1000));
-    SetText(Text28, CStr(S.VY[p] / 1000));
-    SetText(Text29, CStr(S.VZ[p] / 1000));
+    SetNumber(Text24, S.X[p] / S.MK);
+    SetNumber(Text25, S.Y[p] / S.MK);
+    SetNumber(Text26, S.Z[p] / S.MK);
+    SetNumber(Text27, S.VX[p] / 1000);
+    SetNumber(Text28, S.VY[p] / 1000);
+    SetNumber(Text29, S.VZ[p] / 1000);
     if (Value(Option3)) DrawConstructions1(k);
 
     AberrationSourceShift(v_, Value(Check7) == 1);
-    SetText(Text30, CStr(S.Rpl0 / S.MK));
-    SetText(Text31, CStr(S.Tik[kEarth][p]));
-    SetText(Text32, CStr(Six(v_.AisL)));
-    SetText(Text42, CStr(Six(v_.AisB)));
+    SetNumber(Text30, S.Rpl0 / S.MK);
+    SetNumber(Text31, S.Tik[kEarth][p]);
+    SetNumber(Text32, Six(v_.AisL));
+    SetNumber(Text42, Six(v_.AisB));
 
     AberrationReceiverShift(v_, Value(Check7) == 1);
     if (Value(Option3)) DrawConstructions2(k);
-    SetText(Text34, CStr(Six(v_.AprL)));
-    SetText(Text44, CStr(Six(v_.AprB)));
-    SetText(Text35, CStr(Six(v_.AsL)));
-    SetText(Text45, CStr(Six(v_.AsB)));
-    SetText(Text36, CStr(Six(v_.GeoL0 + v_.AsL)));
-    SetText(Text46, CStr(Six(v_.GeoB0 + v_.AsB)));
+    SetNumber(Text34, Six(v_.AprL));
+    SetNumber(Text44, Six(v_.AprB));
+    SetNumber(Text35, Six(v_.AsL));
+    SetNumber(Text45, Six(v_.AsB));
+    SetNumber(Text36, Six(v_.GeoL0 + v_.AsL));
+    SetNumber(Text46, Six(v_.GeoB0 + v_.AsB));
     if (Value(Option3)) DrawConstructions3(k);
     DrawPlots();
 
     v_.IterationCount = k + 1;
-    SetText(Text10, CStr(static_cast<int32_t>(v_.IterationCount)));
+    SetNumber(Text10, static_cast<int32_t>(v_.IterationCount));
   });
 }
 
@@ -448,8 +449,12 @@ bool Form11::Pass() {
 }
 
 void Form11::RunPasses() {
+  // Constructions and graph points stay on the picture: every pass draws them; the window is
+  // refreshed when due.
+  SteppingDisplay display(this);
   for (;;) {
     if (!Pass()) return;
+    display.EndPass(S.StopFlag == 1, true);
     if (S.StopFlag == 1) return;
     if (!YieldStillLoaded(this)) return;
   }

@@ -4,6 +4,7 @@
 
 #include "core/state.h"
 #include "platform/errors.h"
+#include "platform/gui/stepping_display.h"
 #include "platform/numtext.h"
 #include "platform/stages.h"
 #include "tools/window_tools_gui.h"
@@ -152,6 +153,7 @@ void Form14::StartEllipseComparison() {
 }
 
 void Form14::StepEllipseVsEccentric() {
+  SteppingDisplay display(this);
   for (;;) {
     bool ok = Trap("Ошибка при расчете координат", kTitle, [&] {
       const bool equant = Value(Option2);
@@ -165,29 +167,34 @@ void Form14::StepEllipseVsEccentric() {
       const int other = equant ? 2 : 3;
       Xe_[other] = p.x[other];
       Ye_[other] = p.y[other];
-      SetText(Text11, CStr(p.alfaL1 * S.kUgol));
-      SetText(Text12, CStr(p.alfaL2 * S.kUgol));
-      SetText(Text13, CStr(Fix6(p.dAlfa * S.kUgol)));
-      SetText(Text14, CStr(p.r1));
-      SetText(Text15, CStr(p.r2));
-      SetText(Text16, CStr(Fix6(p.dR)));
+      SetNumber(Text11, p.alfaL1 * S.kUgol);
+      SetNumber(Text12, p.alfaL2 * S.kUgol);
+      SetNumber(Text13, Fix6(p.dAlfa * S.kUgol));
+      SetNumber(Text14, p.r1);
+      SetNumber(Text15, p.r2);
+      SetNumber(Text16, Fix6(p.dR));
     });
     if (!ok) return;
-    Trap("Ошибка при рисовании", kTitle, [&] {
-      DrawEllipseGrid();
-      DrawEllipseScene();
+    // The scene shows where the bodies are now: drawn when the pass is shown, its marks
+    // erased where they were drawn last.
+    display.Draw([this] {
+      Trap("Ошибка при рисовании", kTitle, [&] {
+        DrawEllipseGrid();
+        DrawEllipseScene();
+      });
     });
     ok = Trap("Ошибка при расчете координат", kTitle, [&] {
       if (Value(Check1)) Picture3->PSet(Div(T_, MT_), Div(pass_.dAlfa * S.kUgol, MdAlfa_), Red());
       if (Value(Check2)) Picture3->PSet(Div(T_, MT_), Div(pass_.dR, MdR_), Blue());
       T_ = T_ + StepDays_;
-      SetText(Text17, CStr(T_));
+      SetNumber(Text17, T_);
       MT_ = CDbl(Text(Text6));
       MdAlfa_ = CDbl(Text(Text8));
       MdR_ = CDbl(Text(Text9));
       StepDays_ = CDbl(Text(Text10));
     });
     if (!ok) return;
+    display.EndPass(S.StopFlag == 1);
     if (S.StopFlag == 1) return;
     if (!YieldStillLoaded(this)) return;
   }

@@ -229,6 +229,20 @@ TEST_F(De405, RealFilePositionsOnBlocksAndStepsToItsEnd) {
   EXPECT_EQ(ErrorCode(ReadNextDE405Block), kErrFileNotFound);
   EXPECT_FALSE(IsFileOpen(firstNo));
   ExpectNoBlock(2458850.5);
+
+  // Every block found by its place in the file is the block that reading the file through
+  // reaches, down to the last coefficient.
+  Load(2451536.5);
+  std::vector<std::vector<double>> stepped{S.De405Coef};
+  while (S.De405Block < 228) {
+    ReadNextDE405Block();
+    stepped.push_back(S.De405Coef);
+  }
+  for (int k = 1; k <= 228; ++k) {
+    Load(2451536.5 + 32.0 * (k - 1) + (k % 7) * 4.5);
+    ASSERT_EQ(S.De405Block, k);
+    ASSERT_EQ(S.De405Coef, stepped[k - 1]) << k;
+  }
 }
 
 TEST_F(De405, SteppingCrossesIntoTheNextFile) {
@@ -276,21 +290,27 @@ TEST_F(De405, DamagedBlockIsAnErrorOfTheCallerAndLeavesNoBlock) {
   };
   const auto intact = SyntheticLines(start, 3, fill);
   const size_t b2 = 341;  // header line of block 2
+  // A positioning goes to the block of its date by the block's place in the file and reads
+  // nothing in between: a damaged block passed over shows only when it moves the blocks after
+  // it off their places (passedOver false), and then the file is read block by block.
   struct Case {
     const char* what;
     std::function<void(std::vector<std::string>&)> damage;
     int code;
+    bool passedOver;
   };
   const Case cases[] = {
-      {"file ends inside the block", [&](auto& l) { l.resize(b2 + 100); }, kErrInputPastEnd},
-      {"a letter in a number", [&](auto& l) { l[b2 + 50] = "0.12345O78D+03 1 2"; }, kErrTypeMismatch},
+      {"file ends inside the block", [&](auto& l) { l.resize(b2 + 100); }, kErrInputPastEnd, false},
+      {"a letter in a number", [&](auto& l) { l[b2 + 50] = "0.12345O78D+03 1 2"; }, kErrTypeMismatch, false},
       {"a value missing",
-       [&](auto& l) { l[b2 + 50] = l[b2 + 50].substr(0, l[b2 + 50].rfind(' ')); }, kErrInvalidFileFormat},
-      {"a value too many", [&](auto& l) { l[b2 + 50] += " 7"; }, kErrInvalidFileFormat},
-      {"a wrong count", [&](auto& l) { l[b2] = "     2  1017"; }, kErrInvalidFileFormat},
-      {"a wrong block number", [&](auto& l) { l[b2] = "     3  1018"; }, kErrInvalidFileFormat},
+       [&](auto& l) { l[b2 + 50] = l[b2 + 50].substr(0, l[b2 + 50].rfind(' ')); }, kErrInvalidFileFormat, false},
+      // Two characters more: the next block's place falls on the line end before its header.
+      {"a value too many", [&](auto& l) { l[b2 + 50] += " 7"; }, kErrInvalidFileFormat, true},
+      {"a wrong count", [&](auto& l) { l[b2] = "     2  1017"; }, kErrInvalidFileFormat, true},
+      {"a wrong block number", [&](auto& l) { l[b2] = "     3  1018"; }, kErrInvalidFileFormat, true},
       {"a gap before the block",
-       [&](auto& l) { l[b2 + 1] = Number(start + 40) + " " + Number(start + 72) + " 1"; }, kErrInvalidFileFormat},
+       [&](auto& l) { l[b2 + 1] = Number(start + 40) + " " + Number(start + 72) + " 1"; }, kErrInvalidFileFormat,
+       false},
   };
   for (const Case& c : cases) {
     auto lines = intact;
@@ -317,10 +337,40 @@ TEST_F(De405, DamagedBlockIsAnErrorOfTheCallerAndLeavesNoBlock) {
       Load(start + 70);  // a good block of an earlier positioning must not survive either
       ASSERT_EQ(S.De405Block, 3);
       dir.Write(FileName(1600), Join(lines));
+      if (c.passedOver && way.jd > start + 64) {
+        EXPECT_EQ(ErrorCode(way.run), 0);
+        EXPECT_EQ(S.De405Block, 3);
+        EXPECT_EQ(S.De405JD1, start + 64);
+        EXPECT_EQ(S.De405Coef[1018], 3000 + 1.018);
+        continue;
+      }
       EXPECT_EQ(ErrorCode(way.run), c.code);
       ExpectNoBlock(way.jd);
     }
   }
+}
+
+// A file whose blocks are not all of one length (numbers written in varying widths) is read
+// block by block up to the date, with every block checked on the way.
+TEST_F(De405, BlocksOfDifferentLengthsAreReadThrough) {
+  const double start = 2305424.5;
+  const Fill fill = [](int no, std::vector<double>& v) {
+    if (no == 2) v[5] = 1234.5;  // "0" elsewhere
+    v[3] = no;
+  };
+  WriteSynthetic(1600, start, 6, fill);
+  for (int k : {2, 3, 6}) {
+    Load(start + 32.0 * (k - 1) + 3);
+    EXPECT_EQ(S.De405Block, k);
+    EXPECT_EQ(S.De405JD1, start + 32.0 * (k - 1));
+    EXPECT_EQ(S.De405Coef[3], k);
+  }
+  // A gap further on is still found on the way.
+  auto lines = SyntheticLines(start, 6, fill);
+  lines[3 * 341 + 1] = Number(start + 100) + " " + Number(start + 132) + " " + Number(4);
+  dir.Write(FileName(1600), Join(lines));
+  EXPECT_EQ(ErrorCode([&] { Load(start + 32.0 * 4 + 3); }), kErrInvalidFileFormat);
+  ExpectNoBlock(start + 32.0 * 4 + 3);
 }
 
 TEST_F(De405, MissingFileLeavesFileStateZero) {
@@ -420,6 +470,38 @@ TEST_F(De405, FailedInterpolationStopsAndWritesNothing) {
   test::MessageLog log;
   DE405Interpolate(4, 1);
   EXPECT_TRUE(log.Only(kReadError, "Orvena7"));
+}
+
+// A coefficient far out of range yet finite (a damaged copy of the published file) makes the
+// series overflow: that is the reader's failure, never an infinite position or velocity.
+TEST_F(De405, OverflowingSeriesIsAReadErrorAndWritesNothing) {
+  ORV_REQUIRE_REFDATA();
+  std::ifstream real(test::RefDataDir() + "/ascp2000.405", std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; lines.size() < 3 * 341 && std::getline(real, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u * 341);
+  // Value 4 of block 1, Mercury's second X coefficient, in the file's own form.
+  const std::string second = "0.113078768223014772D+08";
+  ASSERT_EQ(lines[2].find(second), 2u);
+  lines[2].replace(2, second.size(), "1.000000000000000000D+308");
+  dir.Write(FileName(2000), Join(lines));
+  Load(2451536.5 + 3.3);
+  ASSERT_EQ(S.De405Block, 1);
+  for (int ecl : {0, 1}) {
+    SCOPED_TRACE(ecl);
+    S.X[1] = S.Y[1] = S.Z[1] = S.VX[1] = S.VY[1] = S.VZ[1] = 7.0;
+    S.StopFlag = 0;
+    test::MessageLog log;
+    DE405Interpolate(1, static_cast<int16_t>(ecl));
+    EXPECT_TRUE(log.Only(kReadError, "Orvena7"));
+    EXPECT_EQ(S.StopFlag, 1);
+    for (double v : {S.X[1], S.Y[1], S.Z[1], S.VX[1], S.VY[1], S.VZ[1]}) EXPECT_EQ(v, 7.0);
+  }
+  // The other bodies of the block are sound.
+  S.StopFlag = 0;
+  DE405Interpolate(3, 1);
+  EXPECT_EQ(S.StopFlag, 0);
+  EXPECT_NEAR(std::hypot(S.X[3], S.Y[3], S.Z[3]) / kAu, 0.983, 0.01);  // the Earth in January
 }
 
 TEST_F(De405, EclipticFrameInMetresIsTheRotatedEquatorialFrame) {

@@ -319,6 +319,29 @@ TEST_F(Form16Test, StepsForwardBackwardAndStop) {
   EXPECT_NEAR(CDbl(Text(f->Text14)), (S.JDet1 - S.JDut) * 1440, 1e-6);
 }
 
+// Every pass is computed and the window answers between passes; it shows a pass when 50 ms
+// have gone since it last showed one, and the last pass always.
+TEST_F(Form16Test, PassesAreShownWhenDueAndTheLastAlways) {
+  Theory(1);
+  Date(1, 5, 2006);
+  SetText(f->Text26, "1");  // a day a pass
+  double now = 500;
+  const ClockSeam previous = SetClockSeam({nullptr, [&] { return now; }, nullptr, nullptr});
+  std::vector<std::string> shown;  // the day as the window shows it at each yield
+  SetDoEventsBackend([&] {
+    shown.push_back(f->Text2->text().toStdString());
+    now += 0.02;
+    if (shown.size() == 7) S.StopFlag = 1;  // "Остановить"
+    return 1;
+  });
+  SetValue(f->Check1, 0);
+  f->Command1->click();
+  SetClockSeam(previous);
+  EXPECT_EQ(shown, (std::vector<std::string>{"1", "1", "1", "4", "4", "4", "7"}));
+  EXPECT_EQ(f->Text2->text().toStdString(), "8");  // the pass after the stop
+  EXPECT_EQ(Text(f->Grid[0][0]), f->Grid[0][0]->text().toStdString());
+}
+
 TEST_F(Form16Test, RecordsAtAnEclipseAndAtTheEquinox) {
   ORV_REQUIRE_REFDATA();
   LinkDe405();

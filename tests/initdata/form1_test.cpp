@@ -7,6 +7,7 @@
 
 #include "core/de405.h"
 #include "core/state.h"
+#include "earthrot/Form24.h"
 #include "initdata/Form1.h"
 #include "initdata/orbit_file.h"
 #include "platform/datatext.h"
@@ -451,6 +452,39 @@ TEST_F(Form1Test, Jpl2InEarthMoonMode) {
   DE405Interpolate(3, 1);
   EXPECT_NEAR(moon - earth, r, 1e-3);
   EXPECT_NEAR(earth, S.X[3] - r / 81.300585, 1e-3);
+}
+
+// The loading closes the DE405 file it read, and the state says so: the file number is free
+// for another window's file, which a later positioning must leave alone.
+TEST_F(Form1Test, Jpl2LoadingLeavesItsDe405FileClosed) {
+  ORV_REQUIRE_REFDATA();
+  LinkDe405();
+  Choose(f->Option9);
+  for (const char* year : {"2010", "1500"}) {  // a date served, and one refused after an open file
+    SCOPED_TRACE(year);
+    S.JD = 2455000.5;
+    LoadDE405Block();
+    ASSERT_EQ(S.FileState, 10);
+    SetDate("1", "1", year);
+    test::MessageLog log;
+    Load();
+    EXPECT_EQ(S.FileState, 0);
+    EXPECT_FALSE(IsFileOpen(S.De405FileNo));
+
+    // Another window's file takes the number the ephemeris had.
+    dir.Write("Dat/other.txt", "1 2 3\r\n");
+    const int16_t other = FreeFile();
+    EXPECT_EQ(other, S.De405FileNo);
+    OpenForInput(other, dir / "Dat/other.txt");
+    Form<Form24>();
+    SetText(ControlOf<QLineEdit>("Form24", "Text9"), "2012");
+    ControlOf<QPushButton>("Form24", "Command1")->click();
+    EXPECT_TRUE(IsFileOpen(other));
+    EXPECT_EQ(InputFile(other).InputNumber(), 1);
+    EXPECT_NE(Text(ControlOf<QLineEdit>("Form24", "Text1")), "Text1");  // the date was served
+    Unload<Form24>();
+    CloseFile(other);
+  }
 }
 
 TEST_F(Form1Test, BodySelection) {

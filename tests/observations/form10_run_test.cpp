@@ -152,6 +152,42 @@ TEST_F(Form10Run, AnObservatoryRunFiltersCountsAndReports) {
   EXPECT_NEAR(st[2][1][0], (10.5 + 100 + 20.5) / 3, 1e-3);
 }
 
+// Every record is compared and the window answers between them; on a clock that stands
+// still it shows a pass only when it wrote a record, and the last one always.
+TEST_F(Form10Run, PassesAreShownWhenTheyWriteARecordAndAtTheEnd) {
+  WriteSunFile(kSun);
+  ChooseSun();
+  const ClockSeam previous = SetClockSeam({nullptr, [] { return 500.0; }, nullptr, nullptr});
+  std::vector<std::string> shown;  // the count of kept points as the window shows it
+  SetDoEventsBackend([&] {
+    shown.push_back(f->Text23->text().toStdString());
+    return 1;
+  });
+  const std::string before = f->Text23->text().toStdString();
+  f->Command1->click();
+  EXPECT_EQ(shown, std::vector<std::string>(4, before));
+  EXPECT_EQ(f->Text23->text().toStdString(), "4");
+
+  shown.clear();
+  SetValue(f->Check22, 1);  // the good and bad record files: a record every pass
+  f->Command18->click();
+  f->Command1->click();
+  EXPECT_EQ(shown, (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(f->Text23->text().toStdString(), "4");
+
+  // A pause shows the pass it follows.
+  std::vector<std::string> paused;
+  SetClockSeam({nullptr, [] { return 500.0; }, nullptr,
+                [&](int) { paused.push_back(f->Text23->text().toStdString()); }});
+  SetValue(f->Check22, 0);
+  SetValue(f->Check28, 1);
+  f->Command18->click();
+  f->Command1->click();
+  SetClockSeam(previous);
+  InstallGuiPlatform(false);
+  EXPECT_EQ(paused, (std::vector<std::string>{"1", "2", "3", "4", "4"}));  // and the pass that finds the end
+}
+
 TEST_F(Form10Run, StoppingRunsOneMorePassAndTheFileMustBeChosenAgain) {
   WriteSunFile(kSun);
   ChooseSun();

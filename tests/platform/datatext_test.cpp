@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/datatext.h"
@@ -24,6 +25,53 @@ TEST_F(DataText, BlanksAndCommasSeparateNumbersAlike) {
     std::vector<double> got;
     while (!r.Eof()) got.push_back(r.InputNumber());
     EXPECT_EQ(got, (std::vector<double>{1500, 1, 1801, 12, -3.5, 7, 2400000, 100})) << name;
+  }
+}
+
+// Every written form of a number reads as its decimal value, to the last bit; what is no plain
+// decimal number (hexadecimal, infinities, NaN, doubled signs, an overflow) is refused.
+TEST_F(DataText, NumberFormsAndWhatIsNoNumber) {
+  struct Case {
+    const char* item;
+    double value;  // NaN: refused
+  };
+  const double no = std::nan("");
+  const Case cases[] = {
+      {"-0.338008787742210925D+08", -33800878.7742210925},
+      {"0.245153650000000000D+07", 2451536.5},
+      {"+12.5", 12.5},
+      {"1d-3", 0.001},
+      {"-.5E2", -50},
+      {"7.", 7},
+      {"0.1", 0.1},
+      {"1e-400", 0},
+      {"4.9406564584124654e-324", 4.9406564584124654e-324},
+      {"1.7976931348623157D+308", 1.7976931348623157e308},
+      {"1e400", no},
+      {"0x1p3", no},
+      {"inf", no},
+      {"nan", no},
+      {"+-5", no},
+      {"--5", no},
+      {"1e", no},
+      {"1.5.5", no},
+      {"D5", no},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    dir.Write("Dat/n.dat", std::string(c.item) + " 9\r\n");
+    DataTextReader r(dir / "Dat/n.dat");
+    if (std::isnan(c.value)) {
+      try {
+        r.InputNumber();
+        ADD_FAILURE() << "read as a number";
+      } catch (const VbError& e) {
+        EXPECT_EQ(e.code(), kErrTypeMismatch);
+      }
+    } else {
+      EXPECT_EQ(r.InputNumber(), c.value);
+    }
+    EXPECT_EQ(r.InputNumber(), 9);  // the item is passed either way
   }
 }
 

@@ -1,6 +1,10 @@
 #include "platform/gui/controls.h"
 
+#include <unordered_map>
+
 #include "platform/events.h"
+#include "platform/numtext.h"
+#include "platform/gui/stepping_display.h"
 
 namespace orv {
 
@@ -62,10 +66,40 @@ QScrollBar* NewHScroll(QWidget* parent, const QString& name, int min, int max, i
   return w;
 }
 
-std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
+std::string Text(const QLineEdit* box) {
+  if (const auto held = SteppingDisplay::HeldText(box)) return held->toStdString();
+  return box->text().toStdString();
+}
 void SetText(QLineEdit* box, const std::string& text) {
-  box->setText(QString::fromStdString(text));
+  const QString t = QString::fromStdString(text);
+  if (SteppingDisplay::HoldText(box, t) || box->text() == t) return;
+  box->setText(t);
   box->setCursorPosition(0);
+}
+void SetTextMade(QLineEdit* box, std::function<std::string()> make) {
+  if (SteppingDisplay::HoldMade(box, make)) return;
+  SetText(box, make());
+}
+double CDbl(const QLineEdit* box) {
+  if (const auto held = SteppingDisplay::HeldText(box)) return CDbl(held->toStdString());
+  // The value follows from the text alone, so a box's last text and value may be kept by its
+  // address whatever box has it now.
+  struct Parsed {
+    QString text;
+    double value = 0;
+  };
+  static std::unordered_map<const QLineEdit*, Parsed> parsed;
+  Parsed& p = parsed[box];
+  const QString t = box->text();
+  if (!p.text.isNull() && p.text == t) return p.value;
+  const double v = CDbl(t.toStdString());
+  p = {t, v};
+  return v;
+}
+
+void SetNumber(QLineEdit* box, double value) {
+  if (SteppingDisplay::HoldNumber(box, value)) return;
+  SetText(box, CStr(value));
 }
 std::string Text(const QPlainTextEdit* box) { return box->toPlainText().toStdString(); }
 void SetText(QPlainTextEdit* box, const std::string& text) { box->setPlainText(QString::fromStdString(text)); }
@@ -102,6 +136,7 @@ void OnClick(QRadioButton* option, std::function<void()> handler) {
   });
 }
 void OnChange(QLineEdit* box, std::function<void()> handler) {
+  SteppingDisplay::NeverHold(box);
   QObject::connect(box, &QLineEdit::textChanged, box, [h = std::move(handler)](const QString&) { h(); });
 }
 void OnChange(QScrollBar* bar, std::function<void()> handler) {

@@ -32,6 +32,14 @@ QScrollBar* NewHScroll(QWidget* parent, const QString& name, int min, int max, i
 // Text of a box as UTF-8, and writing it.
 std::string Text(const QLineEdit* box);
 void SetText(QLineEdit* box, const std::string& text);
+// A text made only when it is needed: while a stepping loop holds the box, when the box is
+// refreshed or read; otherwise at once. `make` must not fail.
+void SetTextMade(QLineEdit* box, std::function<std::string()> make);
+// The number in the general format (CStr), made when needed.
+void SetNumber(QLineEdit* box, double value);
+// The number in the box, as CDbl(Text(box)); a text read before is not parsed again (a loop
+// reads its settings every pass).
+double CDbl(const QLineEdit* box);
 std::string Text(const QPlainTextEdit* box);
 void SetText(QPlainTextEdit* box, const std::string& text);
 std::string Caption(const QWidget* control);  // label, button, check or option caption

@@ -11,6 +11,7 @@
 
 #include "platform/events.h"
 #include "platform/gui/forms.h"
+#include "platform/gui/stepping_display.h"
 #include "platform/messages.h"
 
 namespace orv {
@@ -58,8 +59,10 @@ void InstallGuiPlatform(bool realDialogs) {
   QApplication::setFont(QFont("DejaVu Sans", 8));
   SetDoEventsBackend([] {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ClearUpperVectorState();
     return Forms::LoadedCount();
   });
+  SetBeforeMessage(SteppingDisplay::RefreshAllQuietly);
   if (realDialogs) {
     SetMsgBoxHandler(ShowMessageBox);
     SetSoundBackend(PlayWithQt);

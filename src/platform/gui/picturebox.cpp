@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/errors.h"
+#include "platform/gui/stepping_display.h"
 
 namespace orv {
 
@@ -51,6 +52,7 @@ QPen PictureBox::Pen(const QColor& c) const {
 void PictureBox::Resize(int widthPx, int heightPx) {
   if (widthPx < 1 || heightPx < 1) Raise(kErrInvalidCall, "picture size");
   if (widthPx == image_.width() && heightPx == image_.height()) return;
+  EndPainting();
   QImage next(widthPx, heightPx, QImage::Format_RGB32);
   if (next.isNull()) Raise(7, "picture too large");
   next.fill(BackColor);
@@ -60,14 +62,15 @@ void PictureBox::Resize(int widthPx, int heightPx) {
   }
   image_ = std::move(next);
   setFixedSize(widthPx, heightPx);
-  update();
+  Repaint();
 }
 
 void PictureBox::Cls() {
+  EndPainting();
   image_.fill(BackColor);
   CurrentX = left_;
   CurrentY = top_;
-  update();
+  Repaint();
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }
@@ -87,10 +90,10 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& 
   CurrentX = x2;
   CurrentY = y2;
   if (!Drawable(a) || !Drawable(b)) return;
-  QPainter p(&image_);
-  p.setPen(Pen(color));
-  p.drawLine(Clamp(a), Clamp(b));
-  update();
+  Painting p(*this);
+  p->setPen(Pen(color));
+  p->drawLine(Clamp(a), Clamp(b));
+  Repaint();
 }
 
 void GridLines(PictureBox* p, double step, double left, double top, double right, double bottom, const QColor& colour) {
@@ -104,12 +107,12 @@ void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor& c
   CurrentX = x2;
   CurrentY = y2;
   if (!Drawable(a) || !Drawable(b)) return;
-  QPainter p(&image_);
-  p.setPen(Pen(color));
+  Painting p(*this);
+  p->setPen(Pen(color));
   QRectF r = QRectF(Clamp(a), Clamp(b)).normalized();
-  if (filled) p.fillRect(r, color);
-  p.drawRect(r);
-  update();
+  if (filled) p->fillRect(r, color);
+  p->drawRect(r);
+  Repaint();
 }
 
 void PictureBox::Circle(double x, double y, double radius) { Circle(x, y, radius, ForeColor); }
@@ -131,15 +134,15 @@ void PictureBox::Circle(double x, double y, double radius, const QColor& color, 
   (void)pxPerY;
   if (!Drawable(c) || !std::isfinite(rx) || !std::isfinite(ry)) return;
   if (std::fabs(c.x()) > 1e6 || std::fabs(c.y()) > 1e6) return;
-  QPainter p(&image_);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(Pen(color));
+  Painting p(*this);
+  p->setRenderHint(QPainter::Antialiasing, false);
+  p->setPen(Pen(color));
   if (FillStyle == 0)
-    p.setBrush(FillColor);
+    p->setBrush(FillColor);
   else
-    p.setBrush(Qt::NoBrush);
-  p.drawEllipse(c, rx, ry);
-  update();
+    p->setBrush(Qt::NoBrush);
+  p->drawEllipse(c, rx, ry);
+  Repaint();
 }
 
 void PictureBox::PSet(double x, double y) { PSet(x, y, ForeColor); }
@@ -149,16 +152,21 @@ void PictureBox::PSet(double x, double y, const QColor& color) {
   CurrentY = y;
   QPointF c = ToPixel(x, y);
   if (!Drawable(c) || std::fabs(c.x()) > 1e6 || std::fabs(c.y()) > 1e6) return;
-  QPainter p(&image_);
   if (DrawWidth <= 1) {
-    p.setPen(color);
-    p.drawPoint(QPoint(static_cast<int>(std::floor(c.x())), static_cast<int>(std::floor(c.y()))));
-  } else {
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(c, DrawWidth / 2.0, DrawWidth / 2.0);
+    // One pixel: set in the image itself (the painter of a running display draws into the same
+    // pixels), as graphs of thousands of points are drawn point by point.
+    const int px = static_cast<int>(std::floor(c.x())), py = static_cast<int>(std::floor(c.y()));
+    if (image_.valid(px, py)) image_.setPixel(px, py, color.rgb());
+    Repaint();
+    return;
   }
-  update();
+  Painting p(*this);
+  {
+    p->setPen(Qt::NoPen);
+    p->setBrush(color);
+    p->drawEllipse(c, DrawWidth / 2.0, DrawWidth / 2.0);
+  }
+  Repaint();
 }
 
 void PictureBox::Print(const std::string& text) {
@@ -166,11 +174,11 @@ void PictureBox::Print(const std::string& text) {
   QString s = QString::fromStdString(text);
   QFontMetricsF fm(font());
   if (Drawable(at) && std::fabs(at.x()) < 1e6 && std::fabs(at.y()) < 1e6) {
-    QPainter p(&image_);
-    p.setFont(font());
-    p.setPen(ForeColor);
-    p.drawText(QPointF(at.x(), at.y() + fm.ascent()), s);
-    update();
+    Painting p(*this);
+    p->setFont(font());
+    p->setPen(ForeColor);
+    p->drawText(QPointF(at.x(), at.y() + fm.ascent()), s);
+    Repaint();
   }
   CurrentX = left_;
   CurrentY += TextHeight(text);
@@ -189,6 +197,7 @@ double PictureBox::TextHeight(const std::string&) const {
 QColor PictureBox::Point(double x, double y) const {
   QPointF c = ToPixel(x, y);
   int px = static_cast<int>(std::floor(c.x())), py = static_cast<int>(std::floor(c.y()));
+  EndPainting();
   if (!image_.valid(px, py)) return {};
   return image_.pixelColor(px, py);
 }
@@ -196,10 +205,42 @@ QColor PictureBox::Point(double x, double y) const {
 void PictureBox::SavePicture(const std::string& fullPath) const {
   QFileInfo fi(QString::fromStdString(fullPath));
   if (!fi.absoluteDir().exists()) Raise(kErrPathNotFound, fullPath);
+  EndPainting();
   if (!image_.save(fi.absoluteFilePath(), "BMP")) Raise(kErrDeviceIo, fullPath);
 }
 
+void PictureBox::Repaint() {
+  if (!SteppingDisplay::HoldRepaint(this)) update();
+}
+
+// While a stepping display holds the picture, one painter stays open on the image for the
+// drawings of many passes (opening one costs more than most drawings); anything that uses the
+// image as a whole ends it first.
+PictureBox::Painting::Painting(PictureBox& box) : box_(box) {
+  if (!box.painter_ && SteppingDisplay::HoldRepaint(&box)) {
+    box.painter_ = std::make_unique<QPainter>(&box.image_);
+    box.hints_ = box.painter_->renderHints();
+  }
+  if (box.painter_) {
+    p_ = box.painter_.get();
+    // A fresh painter's state, as every drawing starts from it.
+    p_->setBrush(Qt::NoBrush);
+    p_->setRenderHints(~box.hints_, false);
+    p_->setRenderHints(box.hints_, true);
+  } else {
+    own_.emplace(&box.image_);
+    p_ = &*own_;
+  }
+}
+
+PictureBox::Painting::~Painting() {
+  if (own_) own_->end();
+}
+
+void PictureBox::EndPainting() const { painter_.reset(); }
+
 void PictureBox::paintEvent(QPaintEvent*) {
+  EndPainting();
   QPainter p(this);
   p.drawImage(0, 0, image_);
 }

@@ -4,7 +4,10 @@
 // (1/15 pixel), and a centimetre is 96/2.54 pixels.
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace orv {
@@ -56,7 +59,12 @@ class PictureBox : public QWidget {
 
   QPointF ToPixel(double x, double y) const;
   QPointF FromPixel(QPointF px) const;
-  const QImage& Image() const { return image_; }
+  const QImage& Image() const {
+    EndPainting();
+    return image_;
+  }
+  // Ends the painter a running stepping display keeps open, so the image is complete.
+  void EndPainting() const;
 
   double CurrentX = 0, CurrentY = 0;
   QColor ForeColor = Qt::black;
@@ -78,8 +86,23 @@ class PictureBox : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
+  class Painting {
+   public:
+    explicit Painting(PictureBox& box);
+    ~Painting();
+    QPainter* operator->() { return p_; }
+
+   private:
+    PictureBox& box_;
+    std::optional<QPainter> own_;
+    QPainter* p_ = nullptr;
+  };
+
   QPen Pen(const QColor& c) const;
+  void Repaint();  // now, or at the refresh of a running stepping display
   QImage image_;
+  mutable std::unique_ptr<QPainter> painter_;  // after image_: ended before the image goes
+  QPainter::RenderHints hints_;
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };
 

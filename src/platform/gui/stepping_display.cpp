@@ -1,0 +1,267 @@
+#include "platform/gui/stepping_display.h"
+
+#include <QLineEdit>
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <unordered_set>
+
+#include "platform/datatext.h"
+#include "platform/events.h"
+#include "platform/gui/picturebox.h"
+#include "platform/messages.h"
+#include "platform/numtext.h"
+
+namespace orv {
+
+namespace {
+
+// Running displays, innermost last.
+std::vector<SteppingDisplay*>& Running() {
+  static std::vector<SteppingDisplay*> running;
+  return running;
+}
+
+// Boxes whose change handler must run on every change of their text.
+std::unordered_set<const QLineEdit*>& WithChangeHandler() {
+  static std::unordered_set<const QLineEdit*> boxes;
+  return boxes;
+}
+bool HasChangeHandler(const QLineEdit* box) { return WithChangeHandler().count(box) != 0; }
+
+}  // namespace
+
+void SteppingDisplay::NeverHold(QLineEdit* box) {
+  if (!WithChangeHandler().insert(box).second) return;
+  QObject::connect(box, &QObject::destroyed, [box] { WithChangeHandler().erase(box); });
+}
+
+SteppingDisplay::SteppingDisplay(VbForm* window) : window_(window), name_(window->FormName()) {
+  // A display already running for the window (a loop started from a yield of another) shows
+  // what it holds first, so that nothing older is shown after what this one shows.
+  for (SteppingDisplay* d : Running())
+    if (d->window_ == window_) d->RefreshQuietly();
+  Running().push_back(this);
+  lastRefresh_ = Timer();
+  records_ = RecordsWritten();
+  messages_ = MessagesShown();
+}
+
+SteppingDisplay::~SteppingDisplay() {
+  if (WindowLoaded()) RefreshQuietly();
+  auto& running = Running();
+  running.erase(std::remove(running.begin(), running.end(), this), running.end());
+}
+
+bool SteppingDisplay::WindowLoaded() const { return window_ && Forms::Find(name_) == window_.data(); }
+
+bool SteppingDisplay::Holds(const QWidget* control) const { return window_ && control->window() == window_.data(); }
+
+void SteppingDisplay::Draw(std::function<void()> drawing) {
+  // A drawing handed over by a drawing that is being done belongs right there.
+  if (drawing_)
+    drawing();
+  else
+    drawings_.push_back(std::move(drawing));
+}
+
+void SteppingDisplay::EndPass(bool now, bool keepDrawings) {
+  const double elapsed = Timer() - lastRefresh_;
+  const unsigned long long records = RecordsWritten(), messages = MessagesShown();
+  // A clock that went back has passed midnight.
+  const bool due = now || elapsed < 0 || elapsed >= kRefreshInterval || records != records_ || messages != messages_;
+  records_ = records;
+  messages_ = messages;
+  const bool keep = keepDrawings || keepPass_;
+  keepPass_ = false;
+  if (due) {
+    Refresh();
+  } else if (keep) {
+    RunDrawings();
+  } else {
+    drawings_.clear();
+  }
+}
+
+void SteppingDisplay::Refresh() {
+  RunDrawings();
+  ShowHeld();
+  lastRefresh_ = Timer();
+  ++refreshes_;
+}
+
+void SteppingDisplay::RefreshQuietly() {
+  try {
+    Refresh();
+  } catch (const std::exception&) {
+    drawings_.clear();
+    ShowHeld();
+  }
+}
+
+void SteppingDisplay::RunDrawings() {
+  std::vector<std::function<void()>> drawings;
+  drawings.swap(drawings_);
+  struct Drawing {
+    bool& flag;
+    explicit Drawing(bool& f) : flag(f) { flag = true; }
+    ~Drawing() { flag = false; }
+  } now(drawing_);
+  for (auto& d : drawings) d();
+}
+
+QString SteppingDisplay::HeldBox::Text() {
+  if (kind == Kind::Number) text = QString::fromStdString(CStr(number));
+  if (kind == Kind::Made) text = QString::fromStdString(make());
+  kind = Kind::Text;
+  make = nullptr;
+  return text;
+}
+
+void SteppingDisplay::ShowHeld() {
+  std::vector<HeldBox> texts;
+  texts.swap(texts_);
+  index_.Clear();
+  for (HeldBox& h : texts) {
+    if (!h.box) continue;
+    const QString text = h.Text();
+    // A box the user (or code going round SetText) changed meanwhile keeps its new text.
+    if (h.box->text() == h.shown && text != h.shown) {
+      h.box->setText(text);
+      h.box->setCursorPosition(0);
+    }
+  }
+  std::vector<QPointer<PictureBox>> pictures;
+  pictures.swap(pictures_);
+  for (auto& p : pictures) {
+    if (!p) continue;
+    p->EndPainting();
+    p->update();
+  }
+}
+
+size_t SteppingDisplay::BoxIndex::Slot(const QLineEdit* box) const {
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(box) >> 4) * 0x9E3779B97F4A7C15ull) & (slots_.size() - 1);
+}
+
+const size_t* SteppingDisplay::BoxIndex::Find(const QLineEdit* box) const {
+  for (size_t i = Slot(box);; i = (i + 1) & (slots_.size() - 1)) {
+    if (slots_[i].first == box) return &slots_[i].second;
+    if (!slots_[i].first) return nullptr;
+  }
+}
+
+void SteppingDisplay::BoxIndex::Insert(const QLineEdit* box, size_t index) {
+  if (2 * (count_ + 1) > slots_.size()) {
+    std::vector<std::pair<const QLineEdit*, size_t>> old(2 * slots_.size());
+    old.swap(slots_);
+    count_ = 0;
+    for (const auto& [b, at] : old)
+      if (b) Insert(b, at);
+  }
+  size_t i = Slot(box);
+  while (slots_[i].first) i = (i + 1) & (slots_.size() - 1);
+  slots_[i] = {box, index};
+  ++count_;
+}
+
+void SteppingDisplay::BoxIndex::Clear() {
+  if (count_ == 0) return;
+  std::fill(slots_.begin(), slots_.end(), std::pair<const QLineEdit*, size_t>{nullptr, 0});
+  count_ = 0;
+}
+
+SteppingDisplay::HeldBox* SteppingDisplay::Held(const QLineEdit* box) {
+  const size_t* at = index_.Find(box);
+  return at ? &texts_[*at] : nullptr;
+}
+
+SteppingDisplay::Hold SteppingDisplay::Find(const QLineEdit* box) {
+  auto& running = Running();
+  for (auto it = running.rbegin(); it != running.rend(); ++it) {
+    SteppingDisplay* d = *it;
+    if (HeldBox* h = d->Held(box)) return {d, h};
+    if (d->Holds(box)) return HasChangeHandler(box) ? Hold{} : Hold{d, nullptr};
+  }
+  return {};
+}
+
+SteppingDisplay::HeldBox* SteppingDisplay::Entry(QLineEdit* box) {
+  index_.Insert(box, texts_.size());
+  HeldBox& h = texts_.emplace_back();
+  h.box = box;
+  h.shown = box->text();
+  return &h;
+}
+
+bool SteppingDisplay::HoldText(QLineEdit* box, const QString& text) {
+  auto [d, h] = Find(box);
+  if (!d) return false;
+  if (!h) {
+    if (box->text() == text) return true;  // nothing to show
+    h = d->Entry(box);
+  }
+  h->kind = HeldBox::Kind::Text;
+  h->text = text;
+  return true;
+}
+
+bool SteppingDisplay::HoldNumber(QLineEdit* box, double value) {
+  auto [d, h] = Find(box);
+  if (!d) return false;
+  if (!h) h = d->Entry(box);
+  h->kind = HeldBox::Kind::Number;
+  h->number = value;
+  return true;
+}
+
+bool SteppingDisplay::HoldMade(QLineEdit* box, std::function<std::string()>& make) {
+  auto [d, h] = Find(box);
+  if (!d) return false;
+  if (!h) h = d->Entry(box);
+  h->kind = HeldBox::Kind::Made;
+  h->make = std::move(make);
+  return true;
+}
+
+std::optional<QString> SteppingDisplay::HeldText(const QLineEdit* box) {
+  HeldBox* h = nullptr;
+  auto& running = Running();
+  for (auto it = running.rbegin(); it != running.rend() && !h; ++it) h = (*it)->Held(box);
+  if (!h) return std::nullopt;
+  if (box->text() != h->shown) return std::nullopt;  // the user's text is the text
+  return h->Text();
+}
+
+bool SteppingDisplay::HoldRepaint(PictureBox* picture) {
+  auto& running = Running();
+  for (auto it = running.rbegin(); it != running.rend(); ++it) {
+    SteppingDisplay* d = *it;
+    if (!d->Holds(picture)) continue;
+    if (std::find(d->pictures_.begin(), d->pictures_.end(), picture) == d->pictures_.end())
+      d->pictures_.push_back(picture);
+    return true;
+  }
+  return false;
+}
+
+SteppingDisplay* SteppingDisplay::Of(const QWidget* window) {
+  auto& running = Running();
+  for (auto it = running.rbegin(); it != running.rend(); ++it)
+    if ((*it)->window_ == window) return *it;
+  return nullptr;
+}
+
+void DrawWhenShown(const QWidget* window, std::function<void()> drawing) {
+  if (SteppingDisplay* d = SteppingDisplay::Of(window))
+    d->Draw(std::move(drawing));
+  else
+    drawing();
+}
+
+void SteppingDisplay::RefreshAllQuietly() {
+  for (SteppingDisplay* d : std::vector<SteppingDisplay*>(Running()))
+    if (d->WindowLoaded()) d->RefreshQuietly();
+}
+
+}  // namespace orv

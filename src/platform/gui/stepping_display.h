@@ -1,0 +1,127 @@
+#pragma once
+// What a stepping loop shows. A loop computes every pass, but painting text boxes and pictures
+// costs many times a pass, so while a loop runs its window is refreshed at most every
+// kRefreshInterval seconds of wall time (the platform clock), and always at the end of a pass
+// that wrote a record or showed a message, at the end the loop asks for (the last pass, a
+// stop, a single step, a pause) and when the loop ends.
+//
+// While a SteppingDisplay is alive, the texts its window's boxes are given are held: Text()
+// reads the held text at once, the box shows it at the next refresh. A box with a change
+// handler is never held, since its handler must run when the text changes. The window's
+// pictures are repainted only at a refresh. Drawings that only show where things are now
+// (a mark erased and drawn anew each pass) are handed to Draw: they are done at the pass's
+// refresh and dropped on a pass that is not shown. No box is ever given the text it has.
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/gui/forms.h"
+
+#include <QLineEdit>
+
+namespace orv {
+
+class PictureBox;
+
+class SteppingDisplay {
+ public:
+  static constexpr double kRefreshInterval = 0.05;
+
+  explicit SteppingDisplay(VbForm* window);
+  // Shows what is held, unless the window is gone; a drawing that fails here is dropped (its
+  // pass has ended or reported its error already).
+  ~SteppingDisplay();
+  SteppingDisplay(const SteppingDisplay&) = delete;
+  SteppingDisplay& operator=(const SteppingDisplay&) = delete;
+
+  // A drawing of the current pass, done at the pass's refresh, in the order given.
+  void Draw(std::function<void()> drawing);
+  // The end of a pass, before the loop yields: refreshes when `now` is set, when the interval
+  // has passed since the last refresh, or when the pass wrote a record or showed a message.
+  // Otherwise the pass's drawings are dropped, or done unseen with `keepDrawings` (pictures
+  // that keep every pass's marks). A drawing may raise: the pass's own error then.
+  void EndPass(bool now = false, bool keepDrawings = false);
+  // The current pass's drawings are done even when it is not shown (one of them clears a
+  // picture or leaves a mark that must stay).
+  void KeepThisPass() { keepPass_ = true; }
+  // Shows everything now.
+  void Refresh();
+  int refreshes() const { return refreshes_; }
+
+  // The innermost running display of the window, or nullptr.
+  static SteppingDisplay* Of(const QWidget* window);
+
+  // A box whose change handler must run at every change of its text: never held.
+  static void NeverHold(QLineEdit* box);
+  // For the controls and pictures: whether the text or repaint is held by a running display.
+  static bool HoldText(QLineEdit* box, const QString& text);
+  // A number (shown in the general format) or a text made only when it is shown or read
+  // (`make` is taken when held).
+  static bool HoldNumber(QLineEdit* box, double value);
+  static bool HoldMade(QLineEdit* box, std::function<std::string()>& make);
+  static std::optional<QString> HeldText(const QLineEdit* box);
+  static bool HoldRepaint(PictureBox* picture);
+  // Before a message box: every running display shows its window as it is.
+  static void RefreshAllQuietly();
+
+ private:
+  bool Holds(const QWidget* control) const;
+  bool WindowLoaded() const;
+  void RunDrawings();
+  void ShowHeld();
+  void RefreshQuietly();
+
+  QPointer<VbForm> window_;
+  std::string name_;
+  std::vector<std::function<void()>> drawings_;
+  struct HeldBox {
+    QPointer<QLineEdit> box;
+    QString shown;  // what the box showed when its text was first held
+    enum class Kind { Text, Number, Made } kind = Kind::Text;
+    QString text;
+    double number = 0;
+    std::function<std::string()> make;
+    QString Text();  // the text to show, made now if it is still to be made
+  };
+  // The running display that holds the box, and the box's entry when it has one.
+  struct Hold {
+    SteppingDisplay* display = nullptr;
+    HeldBox* held = nullptr;
+  };
+  static Hold Find(const QLineEdit* box);
+  HeldBox* Entry(QLineEdit* box);
+  HeldBox* Held(const QLineEdit* box);
+
+  // Where each held box's entry is: open addressing on the box's address (a pass looks its
+  // boxes up many times, a refresh clears them all).
+  class BoxIndex {
+   public:
+    const size_t* Find(const QLineEdit* box) const;
+    void Insert(const QLineEdit* box, size_t index);
+    void Clear();
+
+   private:
+    size_t Slot(const QLineEdit* box) const;
+    std::vector<std::pair<const QLineEdit*, size_t>> slots_ = decltype(slots_)(64);
+    size_t count_ = 0;
+  };
+
+  std::vector<HeldBox> texts_;
+  BoxIndex index_;
+  std::vector<QPointer<PictureBox>> pictures_;
+  double lastRefresh_ = 0;
+  unsigned long long records_ = 0, messages_ = 0;
+  int refreshes_ = 0;
+  bool drawing_ = false;
+  bool keepPass_ = false;
+};
+
+// A drawing of the window's running pass, done when the pass is shown; at once when no
+// stepping loop of the window runs.
+void DrawWhenShown(const QWidget* window, std::function<void()> drawing);
+
+}  // namespace orv
