@@ -517,8 +517,12 @@ void EclipseSky(EclipseWindow& w, const EclipseOptions& o, EclipseView& view) {
   }
   S.SunRadiusPrev = w.AngRadius[kSun];
 
+  // Bounding squares in azimuth and altitude. An azimuth difference is an arc on the sky only
+  // after the cos(altitude) factor (near the zenith it grows without bound) and after it is
+  // wrapped into -180..180 (azimuths either side of north differ by nearly 360).
   const double reach = w.AngRadius[p] + w.AngRadius[kSun];
-  w.overlap = std::fabs(w.Htopo[p] - w.Htopo[kSun]) <= reach && std::fabs(w.Atopo[p] - w.Atopo[kSun]) <= reach;
+  const double across = std::remainder(w.Atopo[p] - w.Atopo[kSun], 360.0) * std::cos(w.Htopo[kSun] / S.kUgol);
+  w.overlap = std::fabs(w.Htopo[p] - w.Htopo[kSun]) <= reach && std::fabs(across) <= reach;
 
   if (w.overlap && o.paramFile) AppendParamRecord();
   if (S.CardinalPointFlag == 1) {

@@ -142,10 +142,10 @@ TEST_F(Form16Test, LunarEclipsesOfTheCatalogue) {
   }
 }
 
-// Sunrise and sunset by ERFA: the Sun's centre at -50' (34' of refraction and 16' of
-// semi-diameter) for the observer, from the Earth of eraEpv00 with aberration, precession and
-// nutation and the apparent sidereal time.
-double ErfaSunAltitude(double jdUt, double dT, double lon, double lat) {
+// The Sun for the observer by ERFA: from the Earth of eraEpv00 with aberration, precession
+// and nutation and the apparent sidereal time; the hour angle wrapped into -pi..pi and the
+// altitude, radians.
+void ErfaSunPlace(double jdUt, double dT, double lon, double lat, double& hourAngle, double& altitude) {
   const double tt = jdUt + dT / 86400;
   double pvh[2][3], pvb[2][3];
   eraEpv00(tt, 0, pvh, pvb);
@@ -159,7 +159,15 @@ double ErfaSunAltitude(double jdUt, double dT, double lon, double lat) {
   double ra, dec, az, el;
   eraC2s(trueDir, &ra, &dec);
   const double gast = eraGmst82(jdUt, 0) + eraEqeq94(tt, 0);
-  eraHd2ae(gast + lon * kDeg - ra, dec, lat * kDeg, &az, &el);
+  hourAngle = eraAnpm(gast + lon * kDeg - ra);
+  eraHd2ae(hourAngle, dec, lat * kDeg, &az, &el);
+  altitude = el;
+}
+
+// Sunrise and sunset: the Sun's centre at -50' (34' of refraction and 16' of semi-diameter).
+double ErfaSunAltitude(double jdUt, double dT, double lon, double lat) {
+  double ha, el;
+  ErfaSunPlace(jdUt, dT, lon, lat, ha, el);
   return el / kDeg;
 }
 
@@ -204,6 +212,59 @@ TEST_F(Form16Test, SunriseAndSunsetAgreeWithErfa) {
     EXPECT_GE(shown, local - 1.5);
     EXPECT_LE(shown, local + 6);
   }
+}
+
+// The parameter file holds a record for every step at which the body's disc touches the
+// Sun's: near the zenith, where azimuths spread, and with the Sun due north, where they wrap.
+TEST_F(Form16Test, DiscsTouchNearTheZenithAndAcrossNorth) {
+  auto records = [&] { return test::TextLines(dir.Read("Dat/Param_data.txt")).size() - 6; };
+  SetValue(f->Check30, 1);
+  // The annular eclipse of 1 March 1756 (TD 02:07:09, Delta T 14 s), the Sun at the zenith of
+  // the greatest-eclipse point, by the element theories.
+  for (int theory : {1, 2, 4}) {
+    SCOPED_TRACE(theory);
+    Theory(theory);
+    Date(1 + (2 * 3600 + 7 * 60 + 9 - 14) / 86400.0, 3, 1756);
+    Place(151.4, -7.5);
+    DeltaT(14);
+    OneStep();
+    EXPECT_GT(f->Window().Htopo[0], 89);
+    EXPECT_LT(Separation(0, 11), 0.1);
+    EXPECT_EQ(records(), 1u);
+  }
+
+  // The total eclipse of 2 July 2019 (TD 19:24:08, Delta T 71 s) seen from the greatest-eclipse
+  // point, the Sun then 1 degree from the north: second steps across the moment ERFA puts the
+  // Sun on the meridian, where the two azimuths lie either side of north.
+  ORV_REQUIRE_REFDATA();
+  LinkDe405();
+  const double lon = -109.0, lat = -17.4, dT = 71;
+  double d1, d2;
+  eraCal2jd(2019, 7, 2, &d1, &d2);
+  double from = d1 + d2 + 19.2 / 24, to = d1 + d2 + 19.6 / 24;
+  for (int i = 0; i < 50; ++i) {
+    const double mid = (from + to) / 2;
+    double ha, el;
+    ErfaSunPlace(mid, dT, lon, lat, ha, el);
+    (ha < 0 ? from : to) = mid;
+  }
+  Theory(3);
+  Date(2 + (from - d1 - d2) - 30.0 / 86400, 7, 2019);
+  Place(lon, lat);
+  DeltaT(dT);
+  SetText(f->Text26, CStr(1.0 / 86400));
+  SetValue(f->Check1, 0);
+  int passes = 0;
+  bool across = false;
+  SetDoEventsBackend([&] {
+    const EclipseWindow& w = f->Window();
+    across |= std::fabs(w.Atopo[0] - w.Atopo[11]) > 180;
+    if (++passes == 60) S.StopFlag = 1;
+    return 1;
+  });
+  f->Command1->click();
+  EXPECT_TRUE(across);
+  EXPECT_EQ(records(), 61u);
 }
 
 TEST_F(Form16Test, DefaultsModelsAndScale) {
