@@ -446,7 +446,7 @@ void Form16::Pass() {
   }
 
   EclipsePositions(o);
-  if (o.tables()) TableStage();
+  if (o.tables()) TableStage(o);
   EclipseChain(w_, o, *this);
   EclipseSky(w_, o, *this);
 
@@ -462,7 +462,7 @@ void Form16::Pass() {
   if (Value(Check8)) S.RefreshState = 2;
 }
 
-void Form16::TableStage() {
+void Form16::TableStage(const EclipseOptions& o) {
   S.CalendarMode = w_.CalendarModeSaved;
   S.Hour0 = w_.HoursSaved;
   JdToDmy(S.JDet1 + w_.TableMeridian / 15 / 24);
@@ -471,7 +471,7 @@ void Form16::TableStage() {
   S.DayInt = static_cast<int32_t>(Fix(S.CalDay));
   S.DayHours = (S.CalDay - S.DayInt) * 24;
   EvaluateAncientTable();
-  EclipseTablePlaces();
+  EclipseTablePlaces(o);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -595,7 +595,7 @@ void Form16::Option4_Click(int index) {
 void Form16::EvaluateAncientTable() {
   const bool ok = Trap("Ошибка вычислений в таблицах", kTitle, [&] {
     if (!TableBook) Raise(kErrInvalidCall, "no table workbook is open");
-    const double correction = EvaluateEarthTable(*TableBook, S.SourceName, Value(Check4));
+    const double correction = EvaluateEarthTable(*TableBook, S.SourceName, Value(Check4), Value(Option8));
     SetText(Text31, CStr(S.Prec));
     SetText(Text41, CStr(correction));
   });

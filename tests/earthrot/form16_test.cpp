@@ -142,6 +142,51 @@ TEST_F(Form16Test, LunarEclipsesOfTheCatalogue) {
   }
 }
 
+// In lunar mode the umbra is drawn against the Moon of the step's date whatever the chosen
+// body: in a window that never followed the Moon, and after a run that did at another date.
+TEST_F(Form16Test, LunarModeFollowsTheMoonWhateverTheBody) {
+  SetValue(f->Option8, true);
+  Theory(1);
+  // The partial eclipse of 7 September 2006, 18:51 UT, gamma -0.926.
+  auto eclipse = [&](const char* body) {
+    SetText(f->Text1, body);
+    Date(7 + (18 * 60 + 51) / 1440.0, 9, 2006);
+    DeltaT(65);
+    test::MessageLog log;
+    OneStep();
+    EXPECT_EQ(log.count(), 0u);
+    EXPECT_NEAR(Separation(13, 11), 0.926 * 6378137.0 / S.Rik[3][11] / kDeg, 0.03);
+    EXPECT_NEAR(f->Window().AngRadius[11], 0.25, 0.03);
+  };
+  eclipse("4");
+  SetText(f->Text1, "11");
+  Date(29.4, 3, 2006);
+  OneStep();
+  eclipse("2");
+
+  // The Moon a body other than the Moon leaves is the one the Moon as the body gives.
+  ORV_REQUIRE_REFDATA();
+  LinkDe405();
+  Theory(3);
+  EclipseWindow moon;
+  for (const char* body : {"11", "4", "0"}) {
+    SCOPED_TRACE(body);
+    SetText(f->Text1, body);
+    Date(21 + (4 * 60 + 44) / 1440.0, 1, 2000);
+    DeltaT(64);
+    OneStep();
+    const EclipseWindow& w = f->Window();
+    if (std::string(body) == "11") moon = w;
+    for (int k : {11, 13}) {
+      EXPECT_NEAR(w.Ltopo[k], moon.Ltopo[k], 1e-9) << k;
+      EXPECT_NEAR(w.Btopo[k], moon.Btopo[k], 1e-9) << k;
+      EXPECT_NEAR(w.Atopo[k], moon.Atopo[k], 1e-9) << k;
+      EXPECT_NEAR(w.Htopo[k], moon.Htopo[k], 1e-9) << k;
+      EXPECT_NEAR(w.AngRadius[k], moon.AngRadius[k], 1e-12) << k;
+    }
+  }
+}
+
 // The Sun for the observer by ERFA: from the Earth of eraEpv00 with aberration, precession
 // and nutation and the apparent sidereal time; the hour angle wrapped into -pi..pi and the
 // altitude, radians.
@@ -464,6 +509,20 @@ TEST_F(Form16Test, AncientTableThroughTheSpreadsheet) {
   // The date went in at the table's meridian, 37 degrees east: 2 h 28 min after ET1.
   ASSERT_GE(book.writes.size(), 4u);
   EXPECT_EQ(book.writes[book.writes.size() - 4], "1!D9=900");
+
+  // In lunar mode the Moon is the table's whatever the body: the Sun as the body leaves the
+  // Moon that the Moon as the body gives.
+  SetValue(f->Option8, true);
+  EclipseWindow withSun;
+  for (const char* body : {"0", "11"}) {
+    SetText(f->Text1, body);
+    Date(1, 6, 900);
+    OneStep();
+    if (std::string(body) == "0") withSun = f->Window();
+  }
+  EXPECT_NEAR(withSun.Ltopo[11], f->Window().Ltopo[11], 1e-9);
+  EXPECT_NEAR(withSun.Btopo[11], f->Window().Btopo[11], 1e-9);
+  EXPECT_NEAR(withSun.Htopo[11], f->Window().Htopo[11], 1e-9);
 
   f->Command14->click();
   EXPECT_EQ(book.saves, 1);
