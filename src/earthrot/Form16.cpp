@@ -359,6 +359,8 @@ void Form16::Command1_Click() {
       if (S.FileState == kFileOpen) CloseFile(S.De405FileNo);
       S.FileState = 0;
       LoadDE405Block();
+      // A date outside the files has had its message: there is nothing to step through.
+      if (S.FileState != kFileOpen) return;
     }
     if (Value(Check13)) CreateTimeYerFile();
     if (Value(Check30)) CreateParamFile();

@@ -361,8 +361,18 @@ TEST_F(Form16Test, StartRefusesWhatItCannotRun) {
     f->Command1->click();
     EXPECT_TRUE(log.Only("Введите правильно данные\n(целая часть числа отделяется запятой)", "Orvena7.0"));
   }
-  // The record files need their folder.
+  // A date outside the DE405 files is reported once, and no step is made.
   SetText(f->Text26, "0,0005");
+  Theory(3);
+  Date(1, 1, 1500);
+  {
+    test::MessageLog log;
+    f->Command1->click();
+    EXPECT_TRUE(log.Only("В файлах DE405 нет такой даты", "Orvena7m"));
+  }
+  EXPECT_EQ(Text(f->Text19), "UT");
+  // The record files need their folder.
+  Theory(1);
   std::filesystem::remove_all(dir / "Dat");
   SetValue(f->Check30, 1);
   {
