@@ -243,8 +243,8 @@ void Form11::DrawAberrationOrbits() {
   }
 }
 
-void Form11::FindEarthAndObject() {
-  Trap(kBadData, kTitle, [&] {
+bool Form11::FindEarthAndObject() {
+  return Trap(kBadData, kTitle, [&] {
     S.MT = CDbl(Text(Text7));
     S.MAlfa = CDbl(Text(Text8));
     v_.IterationCount = 0;
@@ -399,8 +399,8 @@ void Form11::DrawPlots() {
   S.Zsled[p] = S.Z0[p];
 }
 
-void Form11::ObservedCoordinatesIteration() {
-  Trap(kCalcError, kTitle, [&] {
+bool Form11::ObservedCoordinatesIteration() {
+  return Trap(kCalcError, kTitle, [&] {
     const double vx = CDbl(Text(Text3)), vy = CDbl(Text(Text4)), vz = CDbl(Text(Text5));
     if (S.Ipl < 0 || S.Ipl > kStar) Raise(kErrSubscript, "no object placed");
     const int p = S.Ipl;
@@ -436,9 +436,11 @@ void Form11::ObservedCoordinatesIteration() {
   });
 }
 
+// A stage that failed has shown its message: the pass ends there and the run with it, since the
+// same failure would come back at every date, each time with a message in front of "Stop".
 bool Form11::Pass() {
-  FindEarthAndObject();
-  ObservedCoordinatesIteration();
+  if (!FindEarthAndObject()) return false;
+  if (!ObservedCoordinatesIteration()) return false;
   return Trap(kBadData, kTitle, [&] {
     S.InYear = S.CalYear;
     S.InMonth = S.CalMonth;
