@@ -173,7 +173,9 @@ void Form14::StepEllipseVsEccentric() {
       SetText(Text16, CStr(Fix(S.MK * p.dR) / S.MK));
     });
     if (!ok) return;
-    Trap("Ошибка при рисовании", kTitle, [&] {
+    // A drawing that failed would fail again at every pass, each time with a message in front
+    // of "Остановить": the pass still takes its time step, and then the run ends.
+    const bool drawn = Trap("Ошибка при рисовании", kTitle, [&] {
       DrawEllipseGrid();
       DrawEllipseScene();
     });
@@ -187,7 +189,7 @@ void Form14::StepEllipseVsEccentric() {
       MdR_ = CDbl(Text(Text9));
       StepDays_ = CDbl(Text(Text10));
     });
-    if (!ok) return;
+    if (!ok || !drawn) return;
     if (S.StopFlag == 1) return;
     if (!YieldStillLoaded(this)) return;
   }

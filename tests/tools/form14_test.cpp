@@ -150,6 +150,18 @@ TEST_F(Form14Test, StepsContinueAndBoxesReadDuringARun) {
   EXPECT_DOUBLE_EQ(f->ModelTime(), t + 4.1);
 }
 
+// A picture that cannot be drawn (a scale that puts the orbit beyond any number) is reported
+// once: the pass ends with the graph and the time step, and the run ends after it.
+TEST_F(Form14Test, AFailedDrawingEndsTheRun) {
+  SetText(f->Text5, "1e-305");
+  StopAtYield(3);  // the old loop would go on until stopped
+  test::MessageLog log;
+  f->Command1->click();
+  EXPECT_TRUE(log.Only("Ошибка при рисовании", "Orvena7.0")) << log.count();
+  EXPECT_EQ(Text(f->Text17), "0,1");
+  EXPECT_EQ(Text(f->Text14), "180000");
+}
+
 TEST_F(Form14Test, StartRefusesBadValuesAndClosingEndsTheRun) {
   for (const char* bad : {"abc", "1,5"}) {
     SetText(f->Text2, bad);
