@@ -18,6 +18,10 @@ QColor Blue() { return RGB(0, 0, 255); }
 QColor Green() { return RGB(0, 220, 0); }
 QColor Black() { return RGB(0, 0, 0); }
 QColor White() { return RGB(255, 255, 255); }
+
+// Numbers on the screen; one too large to be shown is an overflow, reported by the handler.
+std::string Shown(double v) { return CStr(Finite(v)); }
+std::string Six(double v) { return CStr(Fix(Finite(1000000.0 * v)) / 1000000.0); }
 }  // namespace
 
 ORV_REGISTER_FORM(Form14);
@@ -129,14 +133,14 @@ void Form14::StartEllipseComparison() {
     // Every picture of a run divides by the scale and draws the ellipse with the aspect
     // Bsr / Rsr: a zero there would fail every pass, so it is refused here.
     if (Mx_ == 0 || Rsr_ == 0) Raise(kErrDivisionByZero, "zero scale or mean distance");
-    Bsr_ = Sqr((1 - Eks1_ * Eks1_) * Rsr_ * Rsr_);
+    Bsr_ = Sqr(Finite((1 - Eks1_ * Eks1_) * Rsr_ * Rsr_));
+    Xe0_[0] = Finite(Rsr_ * Eks1_);
+    Reks_ = Finite(Rsr_ * Eks2_);
   });
   if (!ok) return;
-  Xe0_[0] = Rsr_ * Eks1_;
-  Xe0_[1] = Rsr_ * Eks2_;
-  Xe0_[2] = Rsr_ * Eks2_;
-  if (Value(Option2)) Xe0_[1] = Rsr_ * Eks2_ / 2;
-  Reks_ = Rsr_ * Eks2_;
+  Xe0_[1] = Reks_;
+  Xe0_[2] = Reks_;
+  if (Value(Option2)) Xe0_[1] = Reks_ / 2;
   for (int k = 0; k <= 2; ++k) {
     XeSled_[k] = Xe0_[k];
     YeSled_[k] = 0;
@@ -165,12 +169,12 @@ void Form14::StepEllipseVsEccentric() {
       const int other = equant ? 2 : 3;
       Xe_[other] = p.x[other];
       Ye_[other] = p.y[other];
-      SetText(Text11, CStr(p.alfaL1 * S.kUgol));
-      SetText(Text12, CStr(p.alfaL2 * S.kUgol));
-      SetText(Text13, CStr(Fix(S.MK * p.dAlfa * S.kUgol) / S.MK));
-      SetText(Text14, CStr(p.r1));
-      SetText(Text15, CStr(p.r2));
-      SetText(Text16, CStr(Fix(S.MK * p.dR) / S.MK));
+      SetText(Text11, Shown(p.alfaL1 * S.kUgol));
+      SetText(Text12, Shown(p.alfaL2 * S.kUgol));
+      SetText(Text13, Six(p.dAlfa * S.kUgol));
+      SetText(Text14, Shown(p.r1));
+      SetText(Text15, Shown(p.r2));
+      SetText(Text16, Six(p.dR));
     });
     if (!ok) return;
     // A drawing that failed would fail again at every pass, each time with a message in front
@@ -182,8 +186,8 @@ void Form14::StepEllipseVsEccentric() {
     ok = Trap("Ошибка при расчете координат", kTitle, [&] {
       if (Value(Check1)) Picture3->PSet(Div(T_, MT_), Div(pass_.dAlfa * S.kUgol, MdAlfa_), Red());
       if (Value(Check2)) Picture3->PSet(Div(T_, MT_), Div(pass_.dR, MdR_), Blue());
-      T_ = T_ + StepDays_;
-      SetText(Text17, CStr(T_));
+      T_ = Finite(T_ + StepDays_);
+      SetText(Text17, Shown(T_));
       MT_ = CDbl(Text(Text6));
       MdAlfa_ = CDbl(Text(Text8));
       MdR_ = CDbl(Text(Text9));

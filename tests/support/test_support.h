@@ -3,8 +3,11 @@
 // data folder.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <QWidget>
 
 #include "platform/gui/forms.h"
 #include "platform/messages.h"
@@ -74,6 +77,15 @@ class StandInForm {
   std::string name_;
   Forms::Factory previous_;
 };
+
+// Huge and tiny numbers typed into a window: for each enabled text box of a freshly opened
+// window in turn and each value, every enabled button but the closing ones is pressed, with
+// message boxes answered and a stepping run stopped at its fourth pass. Returns one line for
+// each press after which a text box of the window shows an infinity or a NaN, or that gave
+// more than `maxMessages` messages. `open` loads the window and makes it ready (for instance a
+// theory chosen); `close` unloads it and whatever it opened.
+std::vector<std::string> PressWithExtremeNumbers(const std::function<QWidget*()>& open,
+                                                 const std::function<void()>& close, size_t maxMessages = 3);
 
 // The lines of a text, without their line ends (CR LF or LF).
 std::vector<std::string> TextLines(const std::string& text);

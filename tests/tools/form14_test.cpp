@@ -162,6 +162,27 @@ TEST_F(Form14Test, AFailedDrawingEndsTheRun) {
   EXPECT_EQ(Text(f->Text14), "180000");
 }
 
+// Values whose products overflow: a mean distance whose square does not fit is refused at the
+// start, a time that no longer fits ends the run with the time as it was.
+TEST_F(Form14Test, OverflowIsReportedNotShown) {
+  SetText(f->Text1, "1e308");
+  {
+    test::MessageLog log;
+    f->Command1->click();
+    EXPECT_TRUE(log.Only("Введите правильно данные", "Orvena7.0"));
+  }
+  SetText(f->Text1, "150000");
+  SetText(f->Text10, "1e308");
+  StopAtYield(3);
+  {
+    test::MessageLog log;
+    f->Command1->click();
+    EXPECT_TRUE(log.Only("Ошибка при расчете координат", "Orvena7.0"));
+  }
+  EXPECT_EQ(f->ModelTime(), 1e308);
+  EXPECT_EQ(Text(f->Text17), "1E+308");
+}
+
 TEST_F(Form14Test, StartRefusesBadValuesAndClosingEndsTheRun) {
   for (const char* bad : {"abc", "1,5"}) {
     SetText(f->Text2, bad);
