@@ -352,7 +352,7 @@ void Form16::Command1_Click() {
     S.Year0 = S.InYear = S.CalYear;
     S.Month0 = S.InMonth = S.CalMonth;
     S.Day0 = S.InDay = S.CalDay;
-    S.JD = DmyToJd(S.CalDay, S.CalMonth, S.CalYear);
+    S.JD = DmyToJdOrRaise(S.CalDay, S.CalMonth, S.CalYear);
     S.JDut = S.JD;
     S.JDrun = S.JD;
     if (Value(Option2) && Value(Option9[3])) {
@@ -459,7 +459,7 @@ void Form16::Pass() {
   S.InYear = S.CalYear;
   S.InMonth = S.CalMonth;
   S.InDay = S.CalDay;
-  S.JD = DmyToJd(S.CalDay, S.CalMonth, S.CalYear);
+  S.JD = DmyToJdOrRaise(S.CalDay, S.CalMonth, S.CalYear);
   if (S.RefreshState == 1) ResetDiscPicture();
   if (Value(Check8)) S.RefreshState = 2;
 }
@@ -467,7 +467,7 @@ void Form16::Pass() {
 void Form16::TableStage(const EclipseOptions& o) {
   S.CalendarMode = w_.CalendarModeSaved;
   S.Hour0 = w_.HoursSaved;
-  JdToDmy(S.JDet1 + w_.TableMeridian / 15 / 24);
+  JdToDmyOrRaise(S.JDet1 + w_.TableMeridian / 15 / 24);
   S.CurYear = S.CalYear;
   S.CurMonth = S.CalMonth;
   S.DayInt = static_cast<int32_t>(Fix(S.CalDay));

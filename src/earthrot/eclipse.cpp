@@ -30,7 +30,7 @@ int16_t Body() {
   return static_cast<int16_t>(S.Ipl);
 }
 
-double Six(double v) { return Fix(S.MK * v) / S.MK; }
+double Six(double v) { return Fix(Finite(S.MK * v)) / S.MK; }
 
 void Copy6(int16_t to, int16_t from, double k = 1) {
   S.X[to] = k * S.X[from];
@@ -96,7 +96,7 @@ std::string EclipseUniversalTime() {
   S.JDut = S.JD;
   S.CalendarMode = 0;
   S.Hour0 = 0;
-  JdToDmy(S.JDut);
+  JdToDmyOrRaise(S.JDut);
   DayFractionToHMS(S.CalDay);
   std::string era = "н.э.";
   int32_t year = S.CalYear;
@@ -107,23 +107,23 @@ std::string EclipseUniversalTime() {
   const std::string line = "ut=" + HmsText() + "-" + Format(Fix(S.CalDay), "00") + "." + Format(S.CalMonth, "00") +
                            "." + CStr(year) + " г. " + era;
   S.TextBuf = era;
-  JdToDmy(S.JDut + S.ObsL / 15 / 24);
+  JdToDmyOrRaise(S.JDut + S.ObsL / 15 / 24);
   DayFractionToHMS(S.CalDay);
   S.TxtLines[1] = "LTut  =" + HmsText();
   return line;
 }
 
 double EclipseEphemerisTime(int m, bool typed, double typedMinutes) {
-  S.DeltaT = typed ? typedMinutes * 60 : EtMinusUt(static_cast<int16_t>(m), S.JDut);
-  (m == 1 ? S.JDet1 : S.JDet2) = S.JDut + S.DeltaT / 24 / 3600;
+  S.DeltaT = Finite(typed ? typedMinutes * 60 : EtMinusUt(static_cast<int16_t>(m), S.JDut));
+  (m == 1 ? S.JDet1 : S.JDet2) = Finite(S.JDut + S.DeltaT / 24 / 3600);
   return Six(S.DeltaT / 60);
 }
 
 void EclipseLocalTimes() {
-  JdToDmy(S.JDet2);
+  JdToDmyOrRaise(S.JDet2);
   DayFractionToHMS(S.CalDay);
   S.TxtLines[5] = "UTet2=" + HmsText();
-  JdToDmy(S.JDet2 + S.ObsL / 15 / 24);
+  JdToDmyOrRaise(S.JDet2 + S.ObsL / 15 / 24);
   S.TxtLines[4] = "DMY= " + Format(Fix(S.CalDay), "00") + "." + Format(S.CalMonth, "00") + "." +
                   Format(S.CalYear, "0000");
   DayFractionToHMS(S.CalDay);
@@ -141,9 +141,9 @@ void DisplayedPrecession(double& fromAntiquity, double& fromJ2000) {
            3600;
   };
   // 1 January of the year -388 at noon, Julian calendar.
-  S.Prec = p((1579341.0 - S.J2000) / 36525);
-  fromAntiquity = Fix(10000 * S.Prec) / 10000;
-  fromJ2000 = Fix(10000 * p(0)) / 10000;
+  S.Prec = Finite(p((1579341.0 - S.J2000) / 36525));
+  fromAntiquity = Fix(Finite(10000 * S.Prec)) / 10000;
+  fromJ2000 = Fix(Finite(10000 * p(0))) / 10000;
 }
 
 void EnsureDe405Block() {

@@ -267,7 +267,7 @@ bool Form11::FindEarthAndObject() {
     const int p = chosen;
 
     ReadDateBoxes({Text23, Text33, Text43}, S.CalDay, S.CalMonth, S.CalYear);
-    S.JD = DmyToJd(S.CalDay, S.CalMonth, S.CalYear);
+    S.JD = DmyToJdOrRaise(S.CalDay, S.CalMonth, S.CalYear);
     SetMassesNew0();
 
     const bool theory = Value(Check2) == 1;
@@ -463,10 +463,10 @@ void Form11::StepAberrationByDate() {
   const bool ok = Trap(kBadData, kTitle, [&] {
     S.CurrentStep = CDbl(Text(Text9));
     ReadDateBoxes({Text23, Text33, Text43}, S.CalDay, S.CalMonth, S.CalYear);
+    S.JD = DmyToJdOrRaise(S.CalDay, S.CalMonth, S.CalYear);
   });
   if (!ok) return;
   stepTaken_ = true;
-  S.JD = DmyToJd(S.CalDay, S.CalMonth, S.CalYear);
   S.JD0 = S.JD;
   S.Year0 = S.CalYear;
   S.Month0 = S.CalMonth;

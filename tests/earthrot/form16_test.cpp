@@ -435,6 +435,40 @@ TEST_F(Form16Test, StepsForwardBackwardAndStop) {
   EXPECT_NEAR(CDbl(Text(f->Text14)), (S.JDet1 - S.JDut) * 1440, 1e-6);
 }
 
+// A value that leaves the calendar or the range of numbers ends the run after its message: no
+// chain of messages at every pass, no date of 0 to go on from, no "nan" in a box.
+TEST_F(Form16Test, ValuesBeyondRangeEndTheRunAfterTheirMessage) {
+  Theory(1);
+  SetValue(f->Check1, 0);
+  struct Case {
+    QLineEdit* Form16::*box;
+    const char* text;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {&Form16::Text24, "1e308", {"Введите правильно юлианскую дату", "Ошибка решения уравнений"}},
+      {&Form16::Text14, "1e308", {"Ошибка решения уравнений"}},
+      {&Form16::Text26, "2e7", {"Введите правильно дату", "Ошибка решения уравнений"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Place(48.153, 45.874);
+    SetText(f->Text26, "0,0005");
+    SetValue(f->Check5, c.box == &Form16::Text14);
+    SetText(f->*c.box, c.text);
+    StopAtYield(3);  // the old loop would go on until stopped
+    test::MessageLog log;
+    f->Command1->click();
+    std::vector<std::string> shown;
+    for (const MsgCall& m : log.calls()) shown.push_back(m.text);
+    EXPECT_EQ(shown, c.messages);
+    for (QLineEdit* b : {f->Text31, f->Text41, f->Text5, f->Text14}) {
+      const QString t = b->text().toLower();
+      EXPECT_FALSE(t.contains("inf") || t.contains("nan")) << Text(b);
+    }
+  }
+}
+
 TEST_F(Form16Test, RecordsAtAnEclipseAndAtTheEquinox) {
   ORV_REQUIRE_REFDATA();
   LinkDe405();

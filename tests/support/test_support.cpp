@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/startup.h"
 #include "core/state.h"
 #include "platform/events.h"
+#include "platform/gui/gui_platform.h"
 #include "platform/paths.h"
 
 namespace orv::test {
@@ -68,7 +70,8 @@ std::string TempProgramFolder::Read(const std::string& rel) const {
 }
 
 std::vector<std::string> PressWithExtremeNumbers(const std::function<QWidget*()>& open,
-                                                 const std::function<void()>& close, size_t maxMessages) {
+                                                 const std::function<void()>& close,
+                                                 const std::vector<std::string>& onlyBoxes, size_t maxMessages) {
   std::vector<std::string> found;
   auto enabled = [](QWidget* w, auto* kind) {
     std::vector<QString> n;
@@ -81,7 +84,11 @@ std::vector<std::string> PressWithExtremeNumbers(const std::function<QWidget*()>
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   };
   QWidget* w = open();
-  const std::vector<QString> boxes = enabled(w, static_cast<QLineEdit*>(nullptr));
+  std::vector<QString> boxes = enabled(w, static_cast<QLineEdit*>(nullptr));
+  if (!onlyBoxes.empty()) {
+    boxes.clear();
+    for (const std::string& b : onlyBoxes) boxes.push_back(QString::fromStdString(b));
+  }
   shut();
   for (const QString& box : boxes) {
     for (const char* value : {"1e308", "-1e308", "1e-308"}) {
@@ -111,6 +118,14 @@ std::vector<std::string> PressWithExtremeNumbers(const std::function<QWidget*()>
     }
   }
   return found;
+}
+
+void RestoreGuiPlatform() { InstallGuiPlatform(false); }
+
+void ResetProgramState() {
+  ResetState();
+  StartupWithoutWindow();
+  S.gamma = 6.67259e-11;  // the start window's loading sets it
 }
 
 std::vector<std::string> TextLines(const std::string& text) {

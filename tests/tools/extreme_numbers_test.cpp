@@ -3,9 +3,6 @@
 #include <functional>
 #include <vector>
 
-#include "core/startup.h"
-#include "core/state.h"
-#include "platform/gui/gui_platform.h"
 #include "support/test_support.h"
 #include "tools/Form11.h"
 #include "tools/Form12.h"
@@ -17,31 +14,11 @@ namespace {
 // Numbers at the ends of the double range, typed into any box of a tool under each setup of
 // its options, end in the handler's message: no box shows an infinity or a NaN, and no press
 // gives a chain of messages.
-template <class F>
-void ExpectNoInfinityShown(const std::vector<std::function<void(F&)>>& setups) {
-  for (size_t i = 0; i < setups.size(); ++i) {
-    SCOPED_TRACE(i);
-    ResetState();
-    StartupWithoutWindow();
-    S.gamma = 6.67259e-11;
-    const auto found = test::PressWithExtremeNumbers(
-        [&] {
-          F& f = Form<F>();
-          f.Form_Activate();
-          setups[i](f);
-          return &f;
-        },
-        [] { Forms::UnloadAll(); });
-    for (const std::string& line : found) ADD_FAILURE() << line;
-  }
-  InstallGuiPlatform(false);
-}
-
 TEST(ToolsExtremeNumbers, Aberration) {
   auto only = [](Form11& f, int object) {
     for (int i = 0; i <= 10; ++i) SetValue(f.Check1[i], i == object ? 1 : 0);
   };
-  ExpectNoInfinityShown<Form11>({[](Form11&) {},
+  test::ExpectNoExtremeNumberShown<Form11>({[](Form11&) {},
                                  [&](Form11& f) {
                                    only(f, 10);
                                    SetValue(f.Option4, true);
@@ -55,7 +32,7 @@ TEST(ToolsExtremeNumbers, Aberration) {
 }
 
 TEST(ToolsExtremeNumbers, Converter) {
-  ExpectNoInfinityShown<Form12>({[](Form12&) {},
+  test::ExpectNoExtremeNumberShown<Form12>({[](Form12&) {},
                                  [](Form12& f) {
                                    SetValue(f.Option1[11], true);
                                    SetValue(f.Option4, true);
@@ -80,7 +57,7 @@ TEST(ToolsExtremeNumbers, Converter) {
 }
 
 TEST(ToolsExtremeNumbers, Ellipse) {
-  ExpectNoInfinityShown<Form14>({[](Form14&) {},
+  test::ExpectNoExtremeNumberShown<Form14>({[](Form14&) {},
                                  [](Form14& f) {
                                    SetValue(f.Option2, true);
                                    SetValue(f.Check2, 1);

@@ -212,16 +212,21 @@ TEST_F(Form11Test, AFailedStageEndsTheDateLoop) {
   };
   for (const Case c : {Case{&Form11::Text6, "0", "Введите правильно данные "},
                        Case{&Form11::Text6, "abc", "Введите правильно данные "},
-                       Case{&Form11::Text3, "abc", "Ошибка при расчете"}}) {
+                       Case{&Form11::Text3, "abc", "Ошибка при расчете"},
+                       Case{&Form11::Text43, "40000", "Введите правильно дату"}}) {
     SCOPED_TRACE(c.text);
     SetText(f->Text6, "1000");
     SetText(f->Text3, "0");
+    SetText(f->Text43, "2000");
     SetText(f->*c.box, c.text);
     for (QPushButton* button : {f->Command5, f->Command7, f->Command9}) {
       StopAtYield(3);  // the old loop would go on until stopped
       test::MessageLog log;
       button->click();
-      EXPECT_TRUE(log.Only(c.message, "Orvena7")) << log.count();
+      // A date that does not convert has its own message before the handler's.
+      ASSERT_GE(log.count(), 1u);
+      EXPECT_EQ(log.calls()[0].text, c.message);
+      EXPECT_LE(log.count(), c.box == &Form11::Text43 ? 2u : 1u);
       EXPECT_EQ(Text(f->Text23), "1,5");
     }
   }
