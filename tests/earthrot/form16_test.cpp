@@ -19,6 +19,7 @@
 #include "platform/numtext.h"
 #include "support/fake_spreadsheet.h"
 #include "support/test_support.h"
+#include "tools/window_tools_gui.h"
 
 namespace orv {
 namespace {
@@ -188,9 +189,12 @@ TEST_F(Form16Test, LunarModeFollowsTheMoonWhateverTheBody) {
 }
 
 // The Sun for the observer by ERFA: from the Earth of eraEpv00 with aberration, precession
-// and nutation and the apparent sidereal time; the hour angle wrapped into -pi..pi and the
-// altitude, radians.
-void ErfaSunPlace(double jdUt, double dT, double lon, double lat, double& hourAngle, double& altitude) {
+// and nutation and the apparent sidereal time. Radians: the hour angle wrapped into -pi..pi,
+// the azimuth from the north through the east, the altitude; the distance in AU.
+struct ErfaSun {
+  double hourAngle, azimuth, altitude, distance;
+};
+ErfaSun ErfaSunPlace(double jdUt, double dT, double lon, double lat) {
   const double tt = jdUt + dT / 86400;
   double pvh[2][3], pvb[2][3];
   eraEpv00(tt, 0, pvh, pvb);
@@ -201,19 +205,17 @@ void ErfaSunPlace(double jdUt, double dT, double lon, double lat, double& hourAn
   eraAb(n, v, r, std::sqrt(1 - eraPdp(v, v)), seen);
   eraPnm80(tt, 0, rbpn);
   eraRxp(rbpn, seen, trueDir);
-  double ra, dec, az, el;
+  double ra, dec;
   eraC2s(trueDir, &ra, &dec);
   const double gast = eraGmst82(jdUt, 0) + eraEqeq94(tt, 0);
-  hourAngle = eraAnpm(gast + lon * kDeg - ra);
-  eraHd2ae(hourAngle, dec, lat * kDeg, &az, &el);
-  altitude = el;
+  ErfaSun place{eraAnpm(gast + lon * kDeg - ra), 0, 0, r};
+  eraHd2ae(place.hourAngle, dec, lat * kDeg, &place.azimuth, &place.altitude);
+  return place;
 }
 
 // Sunrise and sunset: the Sun's centre at -50' (34' of refraction and 16' of semi-diameter).
 double ErfaSunAltitude(double jdUt, double dT, double lon, double lat) {
-  double ha, el;
-  ErfaSunPlace(jdUt, dT, lon, lat, ha, el);
-  return el / kDeg;
+  return ErfaSunPlace(jdUt, dT, lon, lat).altitude / kDeg;
 }
 
 double ErfaCrossing(double from, double to, double dT, double lon, double lat) {
@@ -289,9 +291,7 @@ TEST_F(Form16Test, DiscsTouchNearTheZenithAndAcrossNorth) {
   double from = d1 + d2 + 19.2 / 24, to = d1 + d2 + 19.6 / 24;
   for (int i = 0; i < 50; ++i) {
     const double mid = (from + to) / 2;
-    double ha, el;
-    ErfaSunPlace(mid, dT, lon, lat, ha, el);
-    (ha < 0 ? from : to) = mid;
+    (ErfaSunPlace(mid, dT, lon, lat).hourAngle < 0 ? from : to) = mid;
   }
   Theory(3);
   Date(2 + (from - d1 - d2) - 30.0 / 86400, 7, 2019);
@@ -310,6 +310,136 @@ TEST_F(Form16Test, DiscsTouchNearTheZenithAndAcrossNorth) {
   f->Command1->click();
   EXPECT_TRUE(across);
   EXPECT_EQ(records(), 61u);
+}
+
+// The colour at (x, y) of a picture that the window is meant to have scaled to
+// (x1, y1)-(x2, y2): the pixel is found from the picture's size, not from its own scale.
+QColor At(const PictureBox* p, const QRectF& scale, double x, double y) {
+  const QImage& im = p->Image();
+  const int px = static_cast<int>(std::floor((x - scale.left()) / scale.width() * im.width()));
+  const int py = static_cast<int>(std::floor((y - scale.top()) / scale.height() * im.height()));
+  if (px < 0 || py < 0 || px >= im.width() || py >= im.height()) return {};
+  return im.pixelColor(px, py);
+}
+// Whether a pixel within one of (x, y) has the colour: for lines one pixel wide.
+bool Near(const PictureBox* p, const QRectF& scale, double x, double y, const QColor& c) {
+  const double dx = scale.width() / p->Image().width(), dy = scale.height() / p->Image().height();
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j)
+      if (At(p, scale, x + i * dx, y + j * dy) == c) return true;
+  return false;
+}
+QRectF Scale(double x1, double y1, double x2, double y2) { return QRectF(x1, y1, x2 - x1, y2 - y1); }
+// Whether a disc of radius r and colour c lies at (x, y): the colour four times at 0.8 r from
+// the centre, and not at 1.25 r.
+bool DiscAt(const PictureBox* p, const QRectF& scale, double x, double y, double r, const QColor& c) {
+  for (const QPointF d : {QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0), QPointF(0, -1)}) {
+    if (At(p, scale, x + 0.8 * r * d.x(), y + 0.8 * r * d.y()) != c) return false;
+    if (At(p, scale, x + 1.25 * r * d.x(), y + 1.25 * r * d.y()) == c) return false;
+  }
+  return true;
+}
+
+// The pictures against positions computed here: the Sun's azimuth and altitude by ERFA on the
+// polar and the horizon pictures, the heliocentric Earth and Mars of ERFA on the ecliptic
+// picture, the Sun's disc of the published semi-diameter on the disc picture; then the erase
+// of an old mark, a trail, and "+обновить".
+TEST_F(Form16Test, PicturesAtComputedPositions) {
+  const QColor white(255, 255, 255), sun(240, 240, 0), red(255, 0, 0);
+  const QRectF helio = Scale(-10, 12, 10, -10), polar = Scale(-6, 3, 6, -4), disc = Scale(-0.75, 0.75, 0.75, -0.75);
+  const double lon = 48.153, lat = 45.874, dT = 65, au = 1.495978707e11;
+  double d1, d2;
+  eraCal2jd(2006, 6, 15, &d1, &d2);
+  const double jd = d1 + d2 + 0.35;  // 8 h 24 min UT, the Sun in the south-east
+  Theory(1);
+  SetText(f->Text1, "4");
+  Date(15.35, 6, 2006);
+  Place(lon, lat);
+  DeltaT(dT);
+  SetText(f->Text26, "0,1");
+  f->Command8->click();
+  // A mark on the disc picture that only a refresh takes away.
+  Disc(f->Picture3, 0.62, 0.37, 0.05, red);
+  OneStep();
+
+  auto sunAt = [&](double jdUt, double& a, double& h, double& r) {
+    const ErfaSun e = ErfaSunPlace(jdUt, dT, lon, lat);
+    a = std::remainder(e.azimuth / kDeg - 180, 360);  // from the south toward the west
+    h = e.altitude / kDeg;
+    r = e.distance * au;
+  };
+  double a, h, r;
+  sunAt(jd, a, h, r);
+  EXPECT_TRUE(DiscAt(f->Picture4, polar, a / 30, h / 30, 0.5, sun));
+  // The view to the south (west to the right, the horizon at 6) and the plan from the zenith
+  // (the south up, the observer at -6), 3e10 m a unit at the scale bar's 300.
+  const double u = r / 3e10;
+  const double across = u * std::cos(h * kDeg) * std::sin(a * kDeg);
+  EXPECT_TRUE(DiscAt(f->Picture1, helio, across, u * std::sin(h * kDeg) + 6, 0.5, sun));
+  EXPECT_TRUE(DiscAt(f->Picture1, helio, across, u * std::cos(h * kDeg) * std::cos(a * kDeg) - 6, 0.5, sun));
+
+  // The Earth and Mars in the J2000 ecliptic, 3e10 m a unit. Their marks are small, and the
+  // sight lines start at the Earth's centre: its colour is looked for beside it.
+  const QColor blue(0, 0, 255);
+  double pvh[2][3], pvb[2][3], mars[2][3];
+  eraEpv00(jd, 0, pvh, pvb);
+  ASSERT_EQ(eraPlan94(jd, 0, 4, mars), 0);
+  const double eps = 84381.406 / 3600 * kDeg;
+  auto ecliptic = [&](const double p[3], double d, double& x, double& y, double& z) {
+    x = p[0] * au / d;
+    y = (p[1] * std::cos(eps) + p[2] * std::sin(eps)) * au / d;
+    z = (p[2] * std::cos(eps) - p[1] * std::sin(eps)) * au / d;
+  };
+  double ex, ey, ez, mx, my, mz;
+  ecliptic(pvh[0], 3e10, ex, ey, ez);
+  ecliptic(mars[0], 3e10, mx, my, mz);
+  EXPECT_TRUE(Near(f->Picture2, helio, ex, ey, blue));
+  EXPECT_TRUE(Near(f->Picture2, helio, ex, ez + 11, blue));
+  EXPECT_EQ(At(f->Picture2, helio, mx, my), red);
+  EXPECT_FALSE(Near(f->Picture2, helio, -ex, -ey, blue));
+  // The sight lines from the Earth, in the colours of the Sun and of Mars.
+  EXPECT_TRUE(Near(f->Picture2, helio, ex / 2, ey / 2, sun));
+  EXPECT_TRUE(Near(f->Picture2, helio, (ex + mx) / 2, (ey + my) / 2, red));
+
+  // The Sun's disc: 959.63" at 1 AU, a quarter of a degree a unit.
+  const double rim = 959.63 / 3600 / (r / au);
+  for (double k : {0.9, 1.1}) {
+    const double x = k * rim / std::sqrt(2.0);
+    EXPECT_EQ(At(f->Picture3, disc, x, x), k < 1 ? sun : white) << k;
+  }
+  EXPECT_EQ(At(f->Picture3, disc, 0.62, 0.37), red);
+
+  // The next step erases the Sun's mark where it was; with "траектории" the marks stay. A move
+  // of the scale bar redraws the ecliptic picture at its scale, 4e10 m a unit.
+  double a2, h2, r2, a3, h3;
+  sunAt(jd + 0.1, a2, h2, r2);
+  sunAt(jd + 0.2, a3, h3, r2);
+  f->HScroll1->setValue(400);
+  f->Command6->click();
+  EXPECT_EQ(At(f->Picture4, polar, a / 30, h / 30), white);
+  EXPECT_EQ(At(f->Picture4, polar, a2 / 30, h2 / 30), sun);
+  EXPECT_TRUE(Near(f->Picture2, helio, ex * 0.75, ey * 0.75, blue));
+  EXPECT_FALSE(Near(f->Picture2, helio, ex, ey, blue));
+  // The first step's erases of the Earth and Mars at their stored places, zero in a new
+  // window, covered the Sun; this step draws it again.
+  EXPECT_TRUE(Near(f->Picture2, helio, 0, 0, sun));
+  SetValue(f->Check2, 1);
+  f->Command6->click();
+  EXPECT_EQ(At(f->Picture4, polar, a2 / 30, h2 / 30), sun);
+  EXPECT_EQ(At(f->Picture4, polar, a3 / 30, h3 / 30), sun);
+
+  // "+обновить": once after the first step of a run the disc picture is drawn afresh, at the
+  // scale of the box: the mark is gone, and a degree is now half a unit.
+  SetValue(f->Check8, 1);
+  SetText(f->Text27, "0,5");
+  Date(15.35, 6, 2006);
+  OneStep();
+  const QRectF wide = Scale(-1.5, 1.5, 1.5, -1.5);
+  EXPECT_EQ(At(f->Picture3, wide, 0.62, 0.37), white);
+  for (double k : {0.9, 1.1}) {
+    const double x = k * rim / std::sqrt(2.0);
+    EXPECT_EQ(At(f->Picture3, wide, x, x), k < 1 ? sun : white) << k;
+  }
 }
 
 TEST_F(Form16Test, DefaultsModelsAndScale) {
