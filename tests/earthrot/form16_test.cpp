@@ -442,6 +442,30 @@ TEST_F(Form16Test, PicturesAtComputedPositions) {
   }
 }
 
+// The sidereal times shown against ERFA's mean sidereal time, east and west of Greenwich; west,
+// with a small GMST, the local time is brought into the day.
+TEST_F(Form16Test, SiderealTimesEastAndWest) {
+  Theory(1);
+  DeltaT(0);
+  double d1, d2;
+  eraCal2jd(2006, 9, 21, &d1, &d2);
+  const double ut = 0.05;  // GMST is then about 0.2 h
+  auto hours = [](const std::string& t) {
+    return std::stod(t.substr(0, 2)) + std::stod(t.substr(3, 2)) / 60 + std::stod(t.substr(6, 2)) / 3600;
+  };
+  for (double lon : {48.153, -100.0}) {
+    SCOPED_TRACE(lon);
+    Date(21 + ut, 9, 2006);
+    Place(lon, 45.874);
+    OneStep();
+    const double gmst = eraGmst82(d1 + d2 + ut, 0) / kDeg / 15;
+    const double lmst = std::fmod(gmst + lon / 15 + 24, 24);
+    ASSERT_EQ(Text(f->Text51).size(), 8u) << Text(f->Text51);  // hh:mm:ss, no negative parts
+    EXPECT_NEAR(hours(Text(f->Text30)), gmst, 2.0 / 3600);
+    EXPECT_NEAR(hours(Text(f->Text51)), lmst, 2.0 / 3600);
+  }
+}
+
 TEST_F(Form16Test, DefaultsModelsAndScale) {
   EXPECT_EQ(Text(f->Text5), "2453823,9");  // 29 March 2006 at 9.6 h
   EXPECT_EQ(Text(f->Text1), "11");
