@@ -75,12 +75,6 @@ void Angles(int16_t from, int16_t k) {
 }
 }  // namespace
 
-bool FollowedSlots::has(int16_t slot) const {
-  for (int16_t k : *this)
-    if (k == slot) return true;
-  return false;
-}
-
 FollowedSlots Followed(const EclipseOptions& o) {
   FollowedSlots f;
   const int16_t p = Body();

@@ -76,7 +76,6 @@ struct FollowedSlots {
   int n = 0;
   const int16_t* begin() const { return k; }
   const int16_t* end() const { return k + n; }
-  bool has(int16_t slot) const;
 };
 FollowedSlots Followed(const EclipseOptions& o);
 
