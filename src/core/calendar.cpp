@@ -103,6 +103,27 @@ void JdToDmy(double jd) {
   }
 }
 
+namespace {
+template <class F>
+void Converted(F&& convert) {
+  const int16_t before = S.EndOfDataFlag;
+  S.EndOfDataFlag = 0;
+  convert();
+  if (S.EndOfDataFlag == 1) Raise(kErrInvalidCall, "date conversion failed");
+  S.EndOfDataFlag = before;
+}
+}  // namespace
+
+double DmyToJdOrRaise(double day, int32_t month, int32_t year) {
+  double jd = 0;
+  Converted([&] { jd = DmyToJd(day, month, year); });
+  return jd;
+}
+
+void JdToDmyOrRaise(double jd) {
+  Converted([&] { JdToDmy(jd); });
+}
+
 void NormalizeDate(double day, int32_t month, int32_t year) {
   const int c = S.CalendarMode;
   // Only the three calendars have month lengths; any other row would carry days forever.

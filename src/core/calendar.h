@@ -19,6 +19,12 @@ std::optional<double> DmyToJdChecked(double day, int32_t month, int32_t year);
 // date that cannot be converted is reported, sets EndOfDataFlag = 1 and leaves the registers.
 void JdToDmy(double jd);
 
+// The same two conversions for a stage that ends at a failure: after the procedure's own
+// message a run-time error ends the stage, so that a pass never goes on from a date of 0.
+// EndOfDataFlag is left as it was unless the conversion failed.
+double DmyToJdOrRaise(double day, int32_t month, int32_t year);
+void JdToDmyOrRaise(double jd);
+
 // Carries a day number that runs past its month into the following months and leaves the
 // date in CalYear, CalMonth, CalDay, and its whole day and hours in DayInt, DayHours. Sets
 // February of MonthDays for the year in hand. Days are only carried forward.

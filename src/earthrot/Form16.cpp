@@ -351,13 +351,15 @@ void Form16::Command1_Click() {
     S.Year0 = S.InYear = S.CalYear;
     S.Month0 = S.InMonth = S.CalMonth;
     S.Day0 = S.InDay = S.CalDay;
-    S.JD = DmyToJd(S.CalDay, S.CalMonth, S.CalYear);
+    S.JD = DmyToJdOrRaise(S.CalDay, S.CalMonth, S.CalYear);
     S.JDut = S.JD;
     S.JDrun = S.JD;
     if (Value(Option2) && Value(Option9[3])) {
       if (S.FileState == kFileOpen) CloseFile(S.De405FileNo);
       S.FileState = 0;
       LoadDE405Block();
+      // A date outside the files has had its message: there is nothing to step through.
+      if (S.FileState != kFileOpen) return;
     }
     if (Value(Check13)) CreateTimeYerFile();
     if (Value(Check30)) CreateParamFile();
@@ -452,7 +454,7 @@ void Form16::Pass() {
   }
 
   EclipsePositions(o);
-  if (o.tables()) TableStage();
+  if (o.tables()) TableStage(o);
   EclipseChain(w_, o, *this);
   EclipseSky(w_, o, *this);
 
@@ -463,7 +465,7 @@ void Form16::Pass() {
   S.InYear = S.CalYear;
   S.InMonth = S.CalMonth;
   S.InDay = S.CalDay;
-  S.JD = DmyToJd(S.CalDay, S.CalMonth, S.CalYear);
+  S.JD = DmyToJdOrRaise(S.CalDay, S.CalMonth, S.CalYear);
   // What this pass leaves as its marks is where the next shown pass erases them.
   Later([this, marks = PreviousMarks()] { drawn_ = marks; });
   if (S.RefreshState == 1) {
@@ -474,16 +476,16 @@ void Form16::Pass() {
   if (Value(Check8)) S.RefreshState = 2;
 }
 
-void Form16::TableStage() {
+void Form16::TableStage(const EclipseOptions& o) {
   S.CalendarMode = w_.CalendarModeSaved;
   S.Hour0 = w_.HoursSaved;
-  JdToDmy(S.JDet1 + w_.TableMeridian / 15 / 24);
+  JdToDmyOrRaise(S.JDet1 + w_.TableMeridian / 15 / 24);
   S.CurYear = S.CalYear;
   S.CurMonth = S.CalMonth;
   S.DayInt = static_cast<int32_t>(Fix(S.CalDay));
   S.DayHours = (S.CalDay - S.DayInt) * 24;
   EvaluateAncientTable();
-  EclipseTablePlaces();
+  EclipseTablePlaces(o);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -607,7 +609,7 @@ void Form16::Option4_Click(int index) {
 void Form16::EvaluateAncientTable() {
   const bool ok = Trap("Ошибка вычислений в таблицах", kTitle, [&] {
     if (!TableBook) Raise(kErrInvalidCall, "no table workbook is open");
-    const double correction = EvaluateEarthTable(*TableBook, S.SourceName, Value(Check4));
+    const double correction = EvaluateEarthTable(*TableBook, S.SourceName, Value(Check4), Value(Option8));
     SetText(Text31, CStr(S.Prec));
     SetText(Text41, CStr(correction));
   });

@@ -92,7 +92,7 @@ class Form16 : public VbForm, private EclipseView {
   void BuildControls();
   EclipseOptions Options() const;
   void Pass();
-  void TableStage();
+  void TableStage(const EclipseOptions& o);
   void EtUtRecalcTrigger();
   void SelectFromForm17(const char* option);
   void CloseTable();

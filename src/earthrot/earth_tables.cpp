@@ -23,7 +23,7 @@ const EarthTable* EarthTableOf(int element) {
   return nullptr;
 }
 
-double EvaluateEarthTable(SpreadsheetWorkbook& book, const std::string& name, bool correctPrecession) {
+double EvaluateEarthTable(SpreadsheetWorkbook& book, const std::string& name, bool correctPrecession, bool moon) {
   const AncientTableCells* t = AncientTableCellMap(name);
   if (!t) Raise(kErrInvalidCall, "no cells for table " + name);
   WriteAncientTableDate(book, *t, S.CurYear, S.CurMonth, S.DayInt, S.DayHours);
@@ -31,13 +31,18 @@ double EvaluateEarthTable(SpreadsheetWorkbook& book, const std::string& name, bo
   ReadAncientTableBody(book, *t, 0, L, B);
   S.Lobj[0] = L;
   S.Bobj[0] = 0;
+  // The chosen body, and the Moon as a second body when it is wanted besides another one.
   const int p = S.Ipl;
-  bool bodyRead = false;
-  if (p == 1 || p == 2 || p == 4 || p == 11) {
-    bodyRead = ReadAncientTableBody(book, *t, p, L, B);
-    if (bodyRead) {
-      S.Lobj[p] = L;
-      S.Bobj[p] = B;
+  const int bodies[2] = {p, 11};
+  const int count = moon && p != 11 ? 2 : 1;
+  bool read[2] = {false, false};
+  for (int i = 0; i < count; ++i) {
+    const int k = bodies[i];
+    if (k != 1 && k != 2 && k != 4 && k != 11) continue;
+    read[i] = ReadAncientTableBody(book, *t, k, L, B);
+    if (read[i]) {
+      S.Lobj[k] = L;
+      S.Bobj[k] = B;
     }
   }
   // This window counts the Almagest's precession from 6.83 degrees at its epoch.
@@ -47,13 +52,15 @@ double EvaluateEarthTable(SpreadsheetWorkbook& book, const std::string& name, bo
     S.Prec = AncientTablePrecession(book, *t, S.JDut, S.JDepoch);
   if (name == "AlKhwarizmi") {
     S.Lobj[0] += S.Prec;
-    if (p != 0 && bodyRead) S.Lobj[p] += S.Prec;
+    for (int i = 0; i < count; ++i)
+      if (bodies[i] != 0 && read[i]) S.Lobj[bodies[i]] += S.Prec;
   }
   if (!correctPrecession) return 0;
   S.PrecTab = (S.JDut - S.JDepoch) * 5025 / 36525 / 3600;
   const double shift = -S.Prec + S.PrecTab0 + S.PrecTab;
   S.Lobj[0] += shift;
-  if (p != 0) S.Lobj[p] += shift;
+  for (int i = 0; i < count; ++i)
+    if (bodies[i] != 0) S.Lobj[bodies[i]] += shift;
   return S.PrecTab0 + S.PrecTab;
 }
 

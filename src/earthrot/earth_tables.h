@@ -24,9 +24,10 @@ const EarthTable* EarthTableOf(int element);
 
 // Writes the date CurYear, CurMonth, DayInt, DayHours into the workbook and reads the Sun's
 // longitude into Lobj(0) (latitude 0) and, for Ipl 1, 2, 4 or 11, the body's longitude and
-// latitude; the table's precession term into Prec (degrees). With `correctPrecession` the
-// longitudes are moved from the table's precession to 5025" a century since its epoch plus
-// PrecTab0. Returns the correction shown beside the precession (0 without it).
-double EvaluateEarthTable(SpreadsheetWorkbook& book, const std::string& name, bool correctPrecession);
+// latitude (with `moon` the Moon's as well, whatever Ipl); the table's precession term into Prec
+// (degrees). With `correctPrecession` the longitudes are moved from the table's precession to
+// 5025" a century since its epoch plus PrecTab0. Returns the correction shown beside the
+// precession (0 without it).
+double EvaluateEarthTable(SpreadsheetWorkbook& book, const std::string& name, bool correctPrecession, bool moon);
 
 }  // namespace orv

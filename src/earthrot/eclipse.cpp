@@ -30,7 +30,8 @@ int16_t Body() {
   return static_cast<int16_t>(S.Ipl);
 }
 
-double Six(double v) { return Fix6(v); }
+// A value too large for six decimals is an overflow, not an "inf" on the screen or in a file.
+double Six(double v) { return Finite(Fix6(v)); }
 
 void Copy6(int16_t to, int16_t from, double k = 1) {
   S.X[to] = k * S.X[from];
@@ -75,13 +76,22 @@ void Angles(int16_t from, int16_t k) {
 }
 }  // namespace
 
+FollowedSlots Followed(const EclipseOptions& o) {
+  FollowedSlots f;
+  const int16_t p = Body();
+  f.k[f.n++] = kSun;
+  if (p != kSun) f.k[f.n++] = p;
+  if (o.lunarMode && p != kMoon) f.k[f.n++] = kMoon;
+  return f;
+}
+
 std::string HmsText() { return Format(S.HMSh, "00") + ":" + Format(S.HMSm, "00") + ":" + Format(S.HMSs, "00"); }
 
 std::string EclipseUniversalTime() {
   S.JDut = S.JD;
   S.CalendarMode = 0;
   S.Hour0 = 0;
-  JdToDmy(S.JDut);
+  JdToDmyOrRaise(S.JDut);
   DayFractionToHMS(S.CalDay);
   std::string era = "н.э.";
   int32_t year = S.CalYear;
@@ -92,23 +102,23 @@ std::string EclipseUniversalTime() {
   const std::string line = "ut=" + HmsText() + "-" + Format(Fix(S.CalDay), "00") + "." + Format(S.CalMonth, "00") +
                            "." + CStr(year) + " г. " + era;
   S.TextBuf = era;
-  JdToDmy(S.JDut + S.ObsL / 15 / 24);
+  JdToDmyOrRaise(S.JDut + S.ObsL / 15 / 24);
   DayFractionToHMS(S.CalDay);
   S.TxtLines[1] = "LTut  =" + HmsText();
   return line;
 }
 
 double EclipseEphemerisTime(int m, bool typed, double typedMinutes) {
-  S.DeltaT = typed ? typedMinutes * 60 : EtMinusUt(static_cast<int16_t>(m), S.JDut);
-  (m == 1 ? S.JDet1 : S.JDet2) = S.JDut + S.DeltaT / 24 / 3600;
+  S.DeltaT = Finite(typed ? typedMinutes * 60 : EtMinusUt(static_cast<int16_t>(m), S.JDut));
+  (m == 1 ? S.JDet1 : S.JDet2) = Finite(S.JDut + S.DeltaT / 24 / 3600);
   return Six(S.DeltaT / 60);
 }
 
 void EclipseLocalTimes() {
-  JdToDmy(S.JDet2);
+  JdToDmyOrRaise(S.JDet2);
   DayFractionToHMS(S.CalDay);
   S.TxtLines[5] = "UTet2=" + HmsText();
-  JdToDmy(S.JDet2 + S.ObsL / 15 / 24);
+  JdToDmyOrRaise(S.JDet2 + S.ObsL / 15 / 24);
   S.TxtLines[4] = "DMY= " + Format(Fix(S.CalDay), "00") + "." + Format(S.CalMonth, "00") + "." +
                   Format(S.CalYear, "0000");
   DayFractionToHMS(S.CalDay);
@@ -126,9 +136,9 @@ void DisplayedPrecession(double& fromAntiquity, double& fromJ2000) {
            3600;
   };
   // 1 January of the year -388 at noon, Julian calendar.
-  S.Prec = p((1579341.0 - S.J2000) / 36525);
-  fromAntiquity = Fix(10000 * S.Prec) / 10000;
-  fromJ2000 = Fix(10000 * p(0)) / 10000;
+  S.Prec = Finite(p((1579341.0 - S.J2000) / 36525));
+  fromAntiquity = Fix(Finite(10000 * S.Prec)) / 10000;
+  fromJ2000 = Fix(Finite(10000 * p(0))) / 10000;
 }
 
 void EnsureDe405Block() {
@@ -247,67 +257,65 @@ void EclipsePositions(const EclipseOptions& o) {
   }
 
   S.JD = S.JDut;
-  Angles(kEarth, kSun);
-  S.Rik[kEarth][kSun] = S.Rpl;
-  S.Tik[kEarth][kSun] = S.Rpl / S.Vsv;
+  for (int16_t k : Followed(o)) {
+    S.BodyIndex = k;
+    Angles(kEarth, k);
+    S.Rik[kEarth][k] = S.Rpl;
+    S.Tik[kEarth][k] = S.Rpl / S.Vsv;
+  }
   S.BodyIndex = p;
-  Angles(kEarth, p);
-  S.Rik[kEarth][p] = S.Rpl;
-  S.Tik[kEarth][p] = S.Rpl / S.Vsv;
 }
 
-void EclipseTablePlaces() {
-  const int16_t p = Body();
-  SphericalToCartesian(kSun, S.Lobj[kSun], S.Bobj[kSun], S.Rik[kEarth][kSun]);
-  if (p != kSun) SphericalToCartesian(p, S.Lobj[p], S.Bobj[p], S.Rik[kEarth][p]);
+void EclipseTablePlaces(const EclipseOptions& o) {
+  const FollowedSlots f = Followed(o);
+  for (int16_t k : f) SphericalToCartesian(k, S.Lobj[k], S.Bobj[k], S.Rik[kEarth][k]);
   S.X[kEarth] = S.Y[kEarth] = S.Z[kEarth] = 0;
-  if (p != kSun) {
-    S.X[p] -= S.X[kSun];
-    S.Y[p] -= S.Y[kSun];
-    S.Z[p] -= S.Z[kSun];
+  for (int16_t k : f) {
+    if (k == kSun) continue;
+    S.X[k] -= S.X[kSun];
+    S.Y[k] -= S.Y[kSun];
+    S.Z[k] -= S.Z[kSun];
   }
   Copy6(kEarth, kSun, -1);
   S.X[kSun] = S.Y[kSun] = S.Z[kSun] = 0;
 }
 
-void SourceAberration() {
-  const int16_t p = Body();
-  const double x0 = S.X[p], y0 = S.Y[p], z0 = S.Z[p];
-  for (int pass = 0; pass < 3; ++pass) {
-    const double tau = S.Tik[kEarth][p];
-    S.X[p] = x0 - S.VX[p] * tau;
-    S.Y[p] = y0 - S.VY[p] * tau;
-    S.Z[p] = z0 - S.VZ[p] * tau;
-    RelativeSpherical(kEarth, p);
-    S.Tik[kEarth][p] = S.Rpl / S.Vsv;
+// The Sun rests at the origin of the positions: only the bodies move during the light time.
+void SourceAberration(const FollowedSlots& f) {
+  for (int16_t p : f) {
+    if (p == kSun) continue;
+    const double x0 = S.X[p], y0 = S.Y[p], z0 = S.Z[p];
+    for (int pass = 0; pass < 3; ++pass) {
+      const double tau = S.Tik[kEarth][p];
+      S.X[p] = x0 - S.VX[p] * tau;
+      S.Y[p] = y0 - S.VY[p] * tau;
+      S.Z[p] = z0 - S.VZ[p] * tau;
+      RelativeSpherical(kEarth, p);
+      S.Tik[kEarth][p] = S.Rpl / S.Vsv;
+    }
+    S.Lobj[p] = S.AlfaEclip[p];
+    S.Bobj[p] = S.BettaEclip;
   }
-  S.Lobj[p] = S.AlfaEclip[p];
-  S.Bobj[p] = S.BettaEclip;
 }
 
-void ReceiverAberration() {
-  const int16_t p = Body();
-  for (int16_t k : {kSun, p}) {
+void ReceiverAberration(const FollowedSlots& f) {
+  for (int16_t k : f) {
     S.X[k] += S.VX[kEarth] * S.Tik[kEarth][k];
     S.Y[k] += S.VY[kEarth] * S.Tik[kEarth][k];
     S.Z[k] += S.VZ[kEarth] * S.Tik[kEarth][k];
     Angles(kEarth, k);
-    if (p == kSun) break;  // the Sun as the body is displaced once
   }
 }
 
-void NutateSunAndBody() {
-  const int16_t p = Body();
+void NutateSunAndBody(const FollowedSlots& f) {
   const double T = (S.JD - S.J2000) / 36525;
-  for (int16_t k : {kSun, p}) {
+  for (int16_t k : f) {
     ApplyNutation(T, S.X[k], S.Y[k], S.Z[k], 0);
     Angles(kEarth, k);
-    if (p == kSun) break;
   }
 }
 
-void GeoToTopocentric() {
-  const int16_t p = Body();
+void GeoToTopocentric(const FollowedSlots& f) {
   double g = GreenwichSiderealHours(S.JDet2 - 2400000.5);
   S.GMST = 24 * FracRev(g / 24);
   S.LMST = S.GMST + S.ObsL / 15;
@@ -317,18 +325,20 @@ void GeoToTopocentric() {
   if (S.LMST < 0) S.LMST += 24;
   S.LMST *= 15;
   SphericalToCartesian(kObserver, S.LMST, S.ObsB, kEarthRadius);
-  for (int16_t k : {kSun, p, kUmbra}) {
-    if (k == p && p == kSun) continue;
+  auto topocentric = [](int16_t k) {
     S.X[k] -= S.X[kObserver];
     S.Y[k] -= S.Y[kObserver];
     S.Z[k] -= S.Z[kObserver];
     Angles(kZero, k);
     S.Rik[kObserver][k] = S.Rpl;
-  }
+  };
+  for (int16_t k : f) topocentric(k);
+  topocentric(kUmbra);
 }
 
 void EclipseChain(EclipseWindow& w, const EclipseOptions& o, EclipseView& view) {
   const int16_t p = Body();
+  const FollowedSlots f = Followed(o);
   const bool theories = !o.tables();
 
   // Heliocentric picture.
@@ -343,10 +353,11 @@ void EclipseChain(EclipseWindow& w, const EclipseOptions& o, EclipseView& view) 
   view.KeepHelioEarth();
 
   // Geocentric, the Sun taken as the origin of the incoming frame.
-  if (p != kSun) {
-    S.X[p] -= S.X[kEarth];
-    S.Y[p] -= S.Y[kEarth];
-    S.Z[p] -= S.Z[kEarth];
+  for (int16_t k : f) {
+    if (k == kSun) continue;
+    S.X[k] -= S.X[kEarth];
+    S.Y[k] -= S.Y[kEarth];
+    S.Z[k] -= S.Z[kEarth];
   }
   Copy6(kSun, kEarth, -1);
   S.X[kEarth] = S.Y[kEarth] = S.Z[kEarth] = 0;
@@ -354,19 +365,17 @@ void EclipseChain(EclipseWindow& w, const EclipseOptions& o, EclipseView& view) 
   const double T = (S.JD - S.J2000) / 36525;
   if (theories) {
     view.GridRow(0, S.Lobj[kSun], S.Lobj[p], S.Bobj[kSun], S.Bobj[p]);
-    SourceAberration();
+    SourceAberration(f);
     view.GridRow(1, S.Lobj[kSun], S.Lobj[p], S.Bobj[kSun], S.Bobj[p]);
-    ReceiverAberration();
+    ReceiverAberration(f);
     view.GridRow(2, S.Lobj[kSun], S.Lobj[p], S.Bobj[kSun], S.Bobj[p]);
     if (o.source != EarthSource::New0) {
       EclipticPrecessionMatrix(0, T);
-      for (int16_t k : {kSun, p}) {
+      for (int16_t k : f) {
         S.BodyIndex = k;
         ApplyMatrixToPosition();
-        if (p == kSun) break;
       }
-      Angles(kEarth, kSun);
-      Angles(kEarth, p);
+      for (int16_t k : f) Angles(kEarth, k);
     }
   }
   view.GridRow(3, S.Lobj[kSun], S.Lobj[p], S.Bobj[kSun], S.Bobj[p]);
@@ -378,18 +387,17 @@ void EclipseChain(EclipseWindow& w, const EclipseOptions& o, EclipseView& view) 
     if (NearCardinalPoint(S.Lobj[16])) S.CardinalPointFlag = 1;
   }
 
-  for (int16_t k : {kSun, p}) {
+  for (int16_t k : f) {
     S.BodyIndex = k;
     EclipticToEquatorial(T);
     Angles(kEarth, k);
     S.Rik[kEarth][k] = S.Rpl;
     S.Rik[kObserver][k] = S.Rpl;
-    if (p == kSun) break;
   }
   view.GridRow(4, S.Lobj[kSun], S.Lobj[p], S.Bobj[kSun], S.Bobj[p]);
 
   if (theories) {
-    NutateSunAndBody();
+    NutateSunAndBody(f);
     view.GridRow(5, S.Lobj[kSun], S.Lobj[p], S.Bobj[kSun], S.Bobj[p]);
   }
 
@@ -404,23 +412,24 @@ void EclipseChain(EclipseWindow& w, const EclipseOptions& o, EclipseView& view) 
   S.Dpl[kUmbra] = S.Dpl[kEarth] - 2 * S.Rik[kEarth][kMoon] * std::tan(theta);
   w.AngRadius[kUmbra] = std::atan(Div(S.Dpl[kUmbra] / 2, S.Rik[kEarth][kMoon])) * S.kUgol;
 
-  GeoToTopocentric();
+  GeoToTopocentric(f);
   DayFractionToHMS(S.GMST / 24);
   const std::string gmst = HmsText();
   DayFractionToHMS(S.LMST / 15 / 24);
   view.SiderealTimes(gmst, HmsText());
   view.GridRow(6, S.Lobj[kSun], S.Lobj[p], S.Bobj[kSun], S.Bobj[p]);
 
-  for (int16_t k : {kSun, p, kUmbra}) {
+  for (int16_t k : f) {
     w.Ltopo[k] = S.Lobj[k];
     w.Btopo[k] = S.Bobj[k];
   }
+  w.Ltopo[kUmbra] = S.Lobj[kUmbra];
+  w.Btopo[kUmbra] = S.Bobj[kUmbra];
   S.Lobj[18] = S.Lobj[kSun];
   S.Bobj[18] = S.Bobj[kSun];
   for (int k = 0; k <= 13; ++k)
     if (w.Ltopo[k] > 350) w.Ltopo[k] -= 360;
-  w.AngRadius[kSun] = std::atan(Div(S.Dpl[kSun] / 2, S.Rik[kObserver][kSun])) * S.kUgol;
-  w.AngRadius[p] = std::atan(Div(S.Dpl[p] / 2, S.Rik[kObserver][p])) * S.kUgol;
+  for (int16_t k : f) w.AngRadius[k] = std::atan(Div(S.Dpl[k] / 2, S.Rik[kObserver][k])) * S.kUgol;
 }
 
 bool NearCardinalPoint(double L) {
@@ -439,6 +448,7 @@ void ObjectHorizon(EclipseWindow& w, int16_t i) {
 
 void EclipseSky(EclipseWindow& w, const EclipseOptions& o, EclipseView& view) {
   const int16_t p = Body();
+  const FollowedSlots f = Followed(o);
   const int16_t c = o.lunarMode ? kMoon : kSun;
 
   // Eight points on the limb of the centre body, as plane offsets.
@@ -453,8 +463,7 @@ void EclipseSky(EclipseWindow& w, const EclipseOptions& o, EclipseView& view) {
     S.Bobj[k] = w.Btopo[k];
   }
 
-  ObjectHorizon(w, kSun);
-  ObjectHorizon(w, p);
+  for (int16_t k : f) ObjectHorizon(w, k);
   ObjectHorizon(w, kUmbra);
   w.AltSecant = Div(1, std::cos(w.Htopo[c] / S.kUgol));
   for (int j = 0; j <= 7; ++j) {
@@ -468,8 +477,7 @@ void EclipseSky(EclipseWindow& w, const EclipseOptions& o, EclipseView& view) {
 
   if (o.refraction && !o.noRefractionTest) {
     auto refract = [&](int16_t i) { w.Htopo[i] += RefractionDeg(90 - w.Htopo[i]); };
-    refract(kSun);
-    if (p != kSun) refract(p);
+    for (int16_t k : f) refract(k);
     refract(kUmbra);
     for (int16_t k = kFirstLimb; k <= kFirstLimb + 7; ++k) refract(k);
   }
@@ -507,8 +515,7 @@ void EclipseSky(EclipseWindow& w, const EclipseOptions& o, EclipseView& view) {
     view.DrawDlDbAxes();
     keep(kUmbra);
   }
-  keep(kSun);
-  keep(p);
+  for (int16_t k : f) keep(k);
   for (int16_t k = kFirstLimb; k <= kFirstLimb + 7; ++k) {
     w.AtopoPrev[k] = w.Atopo[k];
     w.HtopoPrev[k] = w.Htopo[k];
@@ -517,8 +524,12 @@ void EclipseSky(EclipseWindow& w, const EclipseOptions& o, EclipseView& view) {
   }
   S.SunRadiusPrev = w.AngRadius[kSun];
 
+  // Bounding squares in azimuth and altitude. An azimuth difference is an arc on the sky only
+  // after the cos(altitude) factor (near the zenith it grows without bound) and after it is
+  // wrapped into -180..180 (azimuths either side of north differ by nearly 360).
   const double reach = w.AngRadius[p] + w.AngRadius[kSun];
-  w.overlap = std::fabs(w.Htopo[p] - w.Htopo[kSun]) <= reach && std::fabs(w.Atopo[p] - w.Atopo[kSun]) <= reach;
+  const double across = std::remainder(w.Atopo[p] - w.Atopo[kSun], 360.0) * std::cos(w.Htopo[kSun] / S.kUgol);
+  w.overlap = std::fabs(w.Htopo[p] - w.Htopo[kSun]) <= reach && std::fabs(across) <= reach;
 
   if (w.overlap && o.paramFile) AppendParamRecord();
   if (S.CardinalPointFlag == 1) {

@@ -69,6 +69,16 @@ class EclipseView {
 // Two-digit hours, minutes and seconds of HMSh, HMSm, HMSs joined by colons.
 std::string HmsText();
 
+// The slots a step carries from the heliocentric positions to the horizon, each once: the Sun,
+// the chosen body and, in lunar mode, the Moon, which is that mode's centre whatever the body.
+struct FollowedSlots {
+  int16_t k[3] = {};
+  int n = 0;
+  const int16_t* begin() const { return k; }
+  const int16_t* end() const { return k + n; }
+};
+FollowedSlots Followed(const EclipseOptions& o);
+
 // Time scales of the date in JD (UT). First JDut, the UT line and the local time by UT in
 // TxtLines(1) (calendar 0 from hour 0); then JDet1 and JDet2, each by its ET-UT model or by
 // typed minutes; then the local times by ET2 in TxtLines 2, 4, 5, leaving JD = JDrun = JDet1.
@@ -91,9 +101,9 @@ void EnsureDe405Block();
 // in slots 0, 3, 11 and Ipl, geocentric longitudes, latitudes, distances and light times.
 void EclipsePositions(const EclipseOptions& o);
 
-// The table's geocentric longitudes and latitudes (Lobj, Bobj of 0 and Ipl) at the distances
-// of the positions, made heliocentric.
-void EclipseTablePlaces();
+// The table's geocentric longitudes and latitudes (Lobj, Bobj of the followed slots) at the
+// distances of the positions, made heliocentric.
+void EclipseTablePlaces(const EclipseOptions& o);
 
 // The chain from the heliocentric positions to the observer's equator, filling grid rows 0..6,
 // the sidereal times, the umbra and the window's topocentric values.
@@ -111,10 +121,10 @@ bool NearCardinalPoint(double L);
 // and declination; leaves the hour angle in TAU.
 void ObjectHorizon(EclipseWindow& w, int16_t i);
 
-// The four procedures of the chain's links.
-void SourceAberration();
-void ReceiverAberration();
-void NutateSunAndBody();
-void GeoToTopocentric();
+// The four procedures of the chain's links, for the followed slots.
+void SourceAberration(const FollowedSlots& f);
+void ReceiverAberration(const FollowedSlots& f);
+void NutateSunAndBody(const FollowedSlots& f);
+void GeoToTopocentric(const FollowedSlots& f);
 
 }  // namespace orv

@@ -337,7 +337,7 @@ void Form20::ReadScreenElements() {
   S.Eks[11] = CDbl(Text(Text7));
   S.AlfaP[11] = CDbl(Text(Text8)) / S.kUgol;
   S.AlfaU[11] = CDbl(Text(Text9)) / S.kUgol;
-  S.R0sr[11] = CDbl(Text(Text10)) * S.MK;
+  S.R0sr[11] = Finite(CDbl(Text(Text10)) * S.MK);
   S.Betta[11] = CDbl(Text(Text40)) / S.kUgol;
   S.km[11] = CDbl(Text(Text21));
   S.Mass[11] = Div(S.Mass[13], S.km[11]);
@@ -366,11 +366,12 @@ void Form20::Command6_Click() {
       SetText(Text21, CStr(S.km[11]));
     }
     SetReferenceLongitudes(11);
-    SetText(Text7, CStr(Fix6(S.Eks[11])));
+    // A value too large for six decimals is an overflow, as it would be for the original.
+    SetText(Text7, CStr(Finite(Fix6(S.Eks[11]))));
     SetText(Text8, CStr(S.AlfaPpl0));
     SetText(Text9, CStr(S.AlfaUpl0));
     SetText(Text10, CStr(Fix6(S.R0sr[11] / mk)));
-    SetText(Text40, CStr(Fix6(S.Betta[11] * ku)));
+    SetText(Text40, CStr(Finite(Fix6(S.Betta[11] * ku))));
 
     MoonSplitFormulas formulas;
     formulas.earthByEarthMass = Value(Check11) == 1;

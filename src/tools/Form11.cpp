@@ -244,8 +244,8 @@ void Form11::DrawAberrationOrbits() {
   }
 }
 
-void Form11::FindEarthAndObject() {
-  Trap(kBadData, kTitle, [&] {
+bool Form11::FindEarthAndObject() {
+  return Trap(kBadData, kTitle, [&] {
     S.MT = CDbl(Text(Text7));
     S.MAlfa = CDbl(Text(Text8));
     v_.IterationCount = 0;
@@ -268,7 +268,7 @@ void Form11::FindEarthAndObject() {
     const int p = chosen;
 
     ReadDateBoxes({Text23, Text33, Text43}, S.CalDay, S.CalMonth, S.CalYear);
-    S.JD = DmyToJd(S.CalDay, S.CalMonth, S.CalYear);
+    S.JD = DmyToJdOrRaise(S.CalDay, S.CalMonth, S.CalYear);
     SetMassesNew0();
 
     const bool theory = Value(Check2) == 1;
@@ -400,8 +400,8 @@ void Form11::DrawPlots() {
   S.Zsled[p] = S.Z0[p];
 }
 
-void Form11::ObservedCoordinatesIteration() {
-  Trap(kCalcError, kTitle, [&] {
+bool Form11::ObservedCoordinatesIteration() {
+  return Trap(kCalcError, kTitle, [&] {
     const double vx = CDbl(Text(Text3)), vy = CDbl(Text(Text4)), vz = CDbl(Text(Text5));
     if (S.Ipl < 0 || S.Ipl > kStar) Raise(kErrSubscript, "no object placed");
     const int p = S.Ipl;
@@ -437,9 +437,11 @@ void Form11::ObservedCoordinatesIteration() {
   });
 }
 
+// A stage that failed has shown its message: the pass ends there and the run with it, since the
+// same failure would come back at every date, each time with a message in front of "Stop".
 bool Form11::Pass() {
-  FindEarthAndObject();
-  ObservedCoordinatesIteration();
+  if (!FindEarthAndObject()) return false;
+  if (!ObservedCoordinatesIteration()) return false;
   return Trap(kBadData, kTitle, [&] {
     S.InYear = S.CalYear;
     S.InMonth = S.CalMonth;
@@ -466,10 +468,10 @@ void Form11::StepAberrationByDate() {
   const bool ok = Trap(kBadData, kTitle, [&] {
     S.CurrentStep = CDbl(Text(Text9));
     ReadDateBoxes({Text23, Text33, Text43}, S.CalDay, S.CalMonth, S.CalYear);
+    S.JD = DmyToJdOrRaise(S.CalDay, S.CalMonth, S.CalYear);
   });
   if (!ok) return;
   stepTaken_ = true;
-  S.JD = DmyToJd(S.CalDay, S.CalMonth, S.CalYear);
   S.JD0 = S.JD;
   S.Year0 = S.CalYear;
   S.Month0 = S.CalMonth;

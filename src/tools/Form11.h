@@ -30,8 +30,8 @@ class Form11 : public VbForm {
   void Command4_Click();  // "Закрыть форму"
   void HScroll1_Change();
 
-  void FindEarthAndObject();
-  void ObservedCoordinatesIteration();
+  bool FindEarthAndObject();            // false when it failed (after its message)
+  bool ObservedCoordinatesIteration();  // the same
   void StepAberrationByDate();
   void ContinueAberrationSteps();
   void StepAberrationOnce();

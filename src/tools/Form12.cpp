@@ -23,10 +23,11 @@ constexpr double kEarthRadius = 6378140.0;
 const char* const kBodies[11] = {"Солнце", "Меркурий", "Венера", "Земля",  "Марс", "Юпитер",
                                  "Сатурн", "Уран",     "Нептун", "Плутон", "Луна"};
 
-// Angles and times on the screen: six decimals, truncated toward zero.
-std::string Six(double a) { return CStr(Fix6(a)); }
+// Angles and times on the screen: six decimals, truncated toward zero. A value too large for
+// that is an overflow, as is one that is already infinite: the handler's message, not "inf".
+std::string Six(double a) { return CStr(Finite(Fix6(a))); }
 // Distances and coordinates: whole metres, in thousand km.
-std::string Km(double x) { return CStr(Fix6(x / S.MK)); }
+std::string Km(double x) { return CStr(Finite(Fix6(x / S.MK))); }
 std::string Hms() { return Format(S.HMSh, "00") + ":" + Format(S.HMSm, "00") + ":" + Format(S.HMSs, "00"); }
 }  // namespace
 
@@ -193,7 +194,7 @@ void Form12::HScroll1_Change() {
 void Form12::Command6_Click() { SetSourceCoordinates(); }
 void Form12::Command7_Click() { ConvertCoordinates(); }
 void Form12::Command4_Click() { ReadAngle(); }
-void Form12::Command5_Click() { ConvertAngleUnits(); }
+void Form12::Command5_Click() { Trap(kBadData, kTitle, [&] { ConvertAngleUnits(); }); }
 void Form12::Command12_Click() { SetText(Text11, CStr(ConverterAngle)); }
 void Form12::Command13_Click() { SetText(Text12, CStr(ConverterAngle)); }
 void Form12::Command10_Click() { ConverterDateToJD(); }
@@ -253,7 +254,7 @@ void Form12::SetSourceCoordinates() {
       RelativeSpherical(ConverterOriginSlot(sys.origin), static_cast<int16_t>(ipl));
       SetText(Text12, Six(S.BettaEclip));
       SetText(Text13, Km(S.Rpl));
-      ConverterAngle = S.AlfaEclip[ipl];
+      ConverterAngle = Finite(S.AlfaEclip[ipl]);
       SetText(Text11, Six(ConverterAngle));
       ConvertAngleUnits();
     }
@@ -267,7 +268,7 @@ void Form12::TypedPointFromBoxes(const ConverterSystem& sys) {
     if (Value(Option2)) {
       L = CDbl(Text(Text11));
       B = CDbl(Text(Text12));
-      R = CDbl(Text(Text13)) * S.MK;
+      R = Finite(CDbl(Text(Text13)) * S.MK);
       SphericalToCartesian(kTyped, L, B, R);
       SetText(Text1, Km(S.X[kTyped]));
       SetText(Text2, Km(S.Y[kTyped]));
@@ -308,7 +309,7 @@ void Form12::ConvertCoordinates() {
     RelativeSpherical(converterOrigin_, static_cast<int16_t>(ipl_));
     SetText(Text15, Six(S.BettaEclip));
     SetText(Text16, Km(S.Rpl));
-    ConverterAngle = S.AlfaEclip[ipl_];
+    ConverterAngle = Finite(S.AlfaEclip[ipl_]);
     SetText(Text14, Six(ConverterAngle));
     ConvertAngleUnits();
   });
@@ -319,14 +320,14 @@ void Form12::ReadAngle() {
     AngleSign = Value(Option21) ? -1 : 1;
     if (Value(Option4)) {
       const double h = CDbl(Text(Text7)), m = CDbl(Text(Text8)), s = CDbl(Text(Text9));
-      ConverterAngle = AngleSign * (h + m / 60 + s / 3600) * 15;
+      ConverterAngle = Finite(AngleSign * (h + m / 60 + s / 3600) * 15);
     } else if (Value(Option5)) {
       const double d = CDbl(Text(Text17)), m = CDbl(Text(Text18)), s = CDbl(Text(Text19));
-      ConverterAngle = AngleSign * (d + m / 60 + s / 3600);
+      ConverterAngle = Finite(AngleSign * (d + m / 60 + s / 3600));
     } else if (Value(Option6)) {
       ConverterAngle = CDbl(Text(Text10));
     } else {
-      ConverterAngle = CDbl(Text(Text20)) * S.kUgol;
+      ConverterAngle = Finite(CDbl(Text(Text20)) * S.kUgol);
     }
   });
 }
@@ -379,7 +380,11 @@ bool Form12::ConverterJDToDate() {
     S.ObsL = CDbl(Text(Text21));
     S.ObsB = CDbl(Text(Text22));
     S.JD = CDbl(Text(Text31));
+    // The conversion shows its own message; the local times of a date that is not one would
+    // only repeat it.
+    S.EndOfDataFlag = 0;
     JdToDmy(S.JD);
+    if (S.EndOfDataFlag == 1) return;
     ShowCalendarDate({Text32, Text33, Text34});
     JdToDmy(S.JD + S.ObsL / 15 / 24);
     DayFractionToHMS(S.CalDay);

@@ -19,6 +19,7 @@ QColor Blue() { return RGB(0, 0, 255); }
 QColor Green() { return RGB(0, 220, 0); }
 QColor Black() { return RGB(0, 0, 0); }
 QColor White() { return RGB(255, 255, 255); }
+
 }  // namespace
 
 ORV_REGISTER_FORM(Form14);
@@ -130,14 +131,14 @@ void Form14::StartEllipseComparison() {
     // Every picture of a run divides by the scale and draws the ellipse with the aspect
     // Bsr / Rsr: a zero there would fail every pass, so it is refused here.
     if (Mx_ == 0 || Rsr_ == 0) Raise(kErrDivisionByZero, "zero scale or mean distance");
-    Bsr_ = Sqr((1 - Eks1_ * Eks1_) * Rsr_ * Rsr_);
+    Bsr_ = Sqr(Finite((1 - Eks1_ * Eks1_) * Rsr_ * Rsr_));
+    Xe0_[0] = Finite(Rsr_ * Eks1_);
+    Reks_ = Finite(Rsr_ * Eks2_);
   });
   if (!ok) return;
-  Xe0_[0] = Rsr_ * Eks1_;
-  Xe0_[1] = Rsr_ * Eks2_;
-  Xe0_[2] = Rsr_ * Eks2_;
-  if (Value(Option2)) Xe0_[1] = Rsr_ * Eks2_ / 2;
-  Reks_ = Rsr_ * Eks2_;
+  Xe0_[1] = Reks_;
+  Xe0_[2] = Reks_;
+  if (Value(Option2)) Xe0_[1] = Reks_ / 2;
   for (int k = 0; k <= 2; ++k) {
     XeSled_[k] = Xe0_[k];
     YeSled_[k] = 0;
@@ -154,6 +155,7 @@ void Form14::StartEllipseComparison() {
 
 void Form14::StepEllipseVsEccentric() {
   SteppingDisplay display(this);
+  bool drawn = true;  // outlives the pass: its drawing may be done when the display ends
   for (;;) {
     bool ok = Trap("Ошибка при расчете координат", kTitle, [&] {
       const bool equant = Value(Option2);
@@ -167,18 +169,21 @@ void Form14::StepEllipseVsEccentric() {
       const int other = equant ? 2 : 3;
       Xe_[other] = p.x[other];
       Ye_[other] = p.y[other];
-      SetNumber(Text11, p.alfaL1 * S.kUgol);
-      SetNumber(Text12, p.alfaL2 * S.kUgol);
-      SetNumber(Text13, Fix6(p.dAlfa * S.kUgol));
-      SetNumber(Text14, p.r1);
-      SetNumber(Text15, p.r2);
-      SetNumber(Text16, Fix6(p.dR));
+      SetNumber(Text11, Finite(p.alfaL1 * S.kUgol));
+      SetNumber(Text12, Finite(p.alfaL2 * S.kUgol));
+      SetNumber(Text13, Finite(Fix6(p.dAlfa * S.kUgol)));
+      SetNumber(Text14, Finite(p.r1));
+      SetNumber(Text15, Finite(p.r2));
+      SetNumber(Text16, Finite(Fix6(p.dR)));
     });
     if (!ok) return;
     // The scene shows where the bodies are now: drawn when the pass is shown, its marks
-    // erased where they were drawn last.
-    display.Draw([this] {
-      Trap("Ошибка при рисовании", kTitle, [&] {
+    // erased where they were drawn last. A drawing that failed would fail again at every
+    // pass, each time with a message in front of "Остановить": the pass still takes its time
+    // step, and then the run ends.
+    drawn = true;
+    display.Draw([this, &drawn] {
+      drawn = Trap("Ошибка при рисовании", kTitle, [&] {
         DrawEllipseGrid();
         DrawEllipseScene();
       });
@@ -186,7 +191,7 @@ void Form14::StepEllipseVsEccentric() {
     ok = Trap("Ошибка при расчете координат", kTitle, [&] {
       if (Value(Check1)) Picture3->PSet(Div(T_, MT_), Div(pass_.dAlfa * S.kUgol, MdAlfa_), Red());
       if (Value(Check2)) Picture3->PSet(Div(T_, MT_), Div(pass_.dR, MdR_), Blue());
-      T_ = T_ + StepDays_;
+      T_ = Finite(T_ + StepDays_);
       SetNumber(Text17, T_);
       MT_ = CDbl(Text(Text6));
       MdAlfa_ = CDbl(Text(Text8));
@@ -195,6 +200,7 @@ void Form14::StepEllipseVsEccentric() {
     });
     if (!ok) return;
     display.EndPass(S.StopFlag == 1);
+    if (!drawn) return;
     if (S.StopFlag == 1) return;
     if (!YieldStillLoaded(this)) return;
   }

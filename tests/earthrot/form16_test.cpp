@@ -19,6 +19,7 @@
 #include "platform/numtext.h"
 #include "support/fake_spreadsheet.h"
 #include "support/test_support.h"
+#include "tools/window_tools_gui.h"
 
 namespace orv {
 namespace {
@@ -142,10 +143,58 @@ TEST_F(Form16Test, LunarEclipsesOfTheCatalogue) {
   }
 }
 
-// Sunrise and sunset by ERFA: the Sun's centre at -50' (34' of refraction and 16' of
-// semi-diameter) for the observer, from the Earth of eraEpv00 with aberration, precession and
-// nutation and the apparent sidereal time.
-double ErfaSunAltitude(double jdUt, double dT, double lon, double lat) {
+// In lunar mode the umbra is drawn against the Moon of the step's date whatever the chosen
+// body: in a window that never followed the Moon, and after a run that did at another date.
+TEST_F(Form16Test, LunarModeFollowsTheMoonWhateverTheBody) {
+  SetValue(f->Option8, true);
+  Theory(1);
+  // The partial eclipse of 7 September 2006, 18:51 UT, gamma -0.926.
+  auto eclipse = [&](const char* body) {
+    SetText(f->Text1, body);
+    Date(7 + (18 * 60 + 51) / 1440.0, 9, 2006);
+    DeltaT(65);
+    test::MessageLog log;
+    OneStep();
+    EXPECT_EQ(log.count(), 0u);
+    EXPECT_NEAR(Separation(13, 11), 0.926 * 6378137.0 / S.Rik[3][11] / kDeg, 0.03);
+    EXPECT_NEAR(f->Window().AngRadius[11], 0.25, 0.03);
+  };
+  eclipse("4");
+  SetText(f->Text1, "11");
+  Date(29.4, 3, 2006);
+  OneStep();
+  eclipse("2");
+
+  // The Moon a body other than the Moon leaves is the one the Moon as the body gives.
+  ORV_REQUIRE_REFDATA();
+  LinkDe405();
+  Theory(3);
+  EclipseWindow moon;
+  for (const char* body : {"11", "4", "0"}) {
+    SCOPED_TRACE(body);
+    SetText(f->Text1, body);
+    Date(21 + (4 * 60 + 44) / 1440.0, 1, 2000);
+    DeltaT(64);
+    OneStep();
+    const EclipseWindow& w = f->Window();
+    if (std::string(body) == "11") moon = w;
+    for (int k : {11, 13}) {
+      EXPECT_NEAR(w.Ltopo[k], moon.Ltopo[k], 1e-9) << k;
+      EXPECT_NEAR(w.Btopo[k], moon.Btopo[k], 1e-9) << k;
+      EXPECT_NEAR(w.Atopo[k], moon.Atopo[k], 1e-9) << k;
+      EXPECT_NEAR(w.Htopo[k], moon.Htopo[k], 1e-9) << k;
+      EXPECT_NEAR(w.AngRadius[k], moon.AngRadius[k], 1e-12) << k;
+    }
+  }
+}
+
+// The Sun for the observer by ERFA: from the Earth of eraEpv00 with aberration, precession
+// and nutation and the apparent sidereal time. Radians: the hour angle wrapped into -pi..pi,
+// the azimuth from the north through the east, the altitude; the distance in AU.
+struct ErfaSun {
+  double hourAngle, azimuth, altitude, distance;
+};
+ErfaSun ErfaSunPlace(double jdUt, double dT, double lon, double lat) {
   const double tt = jdUt + dT / 86400;
   double pvh[2][3], pvb[2][3];
   eraEpv00(tt, 0, pvh, pvb);
@@ -156,11 +205,17 @@ double ErfaSunAltitude(double jdUt, double dT, double lon, double lat) {
   eraAb(n, v, r, std::sqrt(1 - eraPdp(v, v)), seen);
   eraPnm80(tt, 0, rbpn);
   eraRxp(rbpn, seen, trueDir);
-  double ra, dec, az, el;
+  double ra, dec;
   eraC2s(trueDir, &ra, &dec);
   const double gast = eraGmst82(jdUt, 0) + eraEqeq94(tt, 0);
-  eraHd2ae(gast + lon * kDeg - ra, dec, lat * kDeg, &az, &el);
-  return el / kDeg;
+  ErfaSun place{eraAnpm(gast + lon * kDeg - ra), 0, 0, r};
+  eraHd2ae(place.hourAngle, dec, lat * kDeg, &place.azimuth, &place.altitude);
+  return place;
+}
+
+// Sunrise and sunset: the Sun's centre at -50' (34' of refraction and 16' of semi-diameter).
+double ErfaSunAltitude(double jdUt, double dT, double lon, double lat) {
+  return ErfaSunPlace(jdUt, dT, lon, lat).altitude / kDeg;
 }
 
 double ErfaCrossing(double from, double to, double dT, double lon, double lat) {
@@ -203,6 +258,211 @@ TEST_F(Form16Test, SunriseAndSunsetAgreeWithErfa) {
     const double shown = HoursOf(Text(f->*e.box)) * 3600;
     EXPECT_GE(shown, local - 1.5);
     EXPECT_LE(shown, local + 6);
+  }
+}
+
+// The parameter file holds a record for every step at which the body's disc touches the
+// Sun's: near the zenith, where azimuths spread, and with the Sun due north, where they wrap.
+TEST_F(Form16Test, DiscsTouchNearTheZenithAndAcrossNorth) {
+  auto records = [&] { return test::TextLines(dir.Read("Dat/Param_data.txt")).size() - 6; };
+  SetValue(f->Check30, 1);
+  // The annular eclipse of 1 March 1756 (TD 02:07:09, Delta T 14 s), the Sun at the zenith of
+  // the greatest-eclipse point, by the element theories.
+  for (int theory : {1, 2, 4}) {
+    SCOPED_TRACE(theory);
+    Theory(theory);
+    Date(1 + (2 * 3600 + 7 * 60 + 9 - 14) / 86400.0, 3, 1756);
+    Place(151.4, -7.5);
+    DeltaT(14);
+    OneStep();
+    EXPECT_GT(f->Window().Htopo[0], 89);
+    EXPECT_LT(Separation(0, 11), 0.1);
+    EXPECT_EQ(records(), 1u);
+  }
+
+  // The total eclipse of 2 July 2019 (TD 19:24:08, Delta T 71 s) seen from the greatest-eclipse
+  // point, the Sun then 1 degree from the north: second steps across the moment ERFA puts the
+  // Sun on the meridian, where the two azimuths lie either side of north.
+  ORV_REQUIRE_REFDATA();
+  LinkDe405();
+  const double lon = -109.0, lat = -17.4, dT = 71;
+  double d1, d2;
+  eraCal2jd(2019, 7, 2, &d1, &d2);
+  double from = d1 + d2 + 19.2 / 24, to = d1 + d2 + 19.6 / 24;
+  for (int i = 0; i < 50; ++i) {
+    const double mid = (from + to) / 2;
+    (ErfaSunPlace(mid, dT, lon, lat).hourAngle < 0 ? from : to) = mid;
+  }
+  Theory(3);
+  Date(2 + (from - d1 - d2) - 30.0 / 86400, 7, 2019);
+  Place(lon, lat);
+  DeltaT(dT);
+  SetText(f->Text26, CStr(1.0 / 86400));
+  SetValue(f->Check1, 0);
+  int passes = 0;
+  bool across = false;
+  SetDoEventsBackend([&] {
+    const EclipseWindow& w = f->Window();
+    across |= std::fabs(w.Atopo[0] - w.Atopo[11]) > 180;
+    if (++passes == 60) S.StopFlag = 1;
+    return 1;
+  });
+  f->Command1->click();
+  EXPECT_TRUE(across);
+  EXPECT_EQ(records(), 61u);
+}
+
+// The colour at (x, y) of a picture that the window is meant to have scaled to
+// (x1, y1)-(x2, y2): the pixel is found from the picture's size, not from its own scale.
+QColor At(const PictureBox* p, const QRectF& scale, double x, double y) {
+  const QImage& im = p->Image();
+  const int px = static_cast<int>(std::floor((x - scale.left()) / scale.width() * im.width()));
+  const int py = static_cast<int>(std::floor((y - scale.top()) / scale.height() * im.height()));
+  if (px < 0 || py < 0 || px >= im.width() || py >= im.height()) return {};
+  return im.pixelColor(px, py);
+}
+// Whether a pixel within one of (x, y) has the colour: for lines one pixel wide.
+bool Near(const PictureBox* p, const QRectF& scale, double x, double y, const QColor& c) {
+  const double dx = scale.width() / p->Image().width(), dy = scale.height() / p->Image().height();
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j)
+      if (At(p, scale, x + i * dx, y + j * dy) == c) return true;
+  return false;
+}
+QRectF Scale(double x1, double y1, double x2, double y2) { return QRectF(x1, y1, x2 - x1, y2 - y1); }
+// Whether a disc of radius r and colour c lies at (x, y): the colour four times at 0.8 r from
+// the centre, and not at 1.25 r.
+bool DiscAt(const PictureBox* p, const QRectF& scale, double x, double y, double r, const QColor& c) {
+  for (const QPointF d : {QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0), QPointF(0, -1)}) {
+    if (At(p, scale, x + 0.8 * r * d.x(), y + 0.8 * r * d.y()) != c) return false;
+    if (At(p, scale, x + 1.25 * r * d.x(), y + 1.25 * r * d.y()) == c) return false;
+  }
+  return true;
+}
+
+// The pictures against positions computed here: the Sun's azimuth and altitude by ERFA on the
+// polar and the horizon pictures, the heliocentric Earth and Mars of ERFA on the ecliptic
+// picture, the Sun's disc of the published semi-diameter on the disc picture; then the erase
+// of an old mark, a trail, and "+обновить".
+TEST_F(Form16Test, PicturesAtComputedPositions) {
+  const QColor white(255, 255, 255), sun(240, 240, 0), red(255, 0, 0);
+  const QRectF helio = Scale(-10, 12, 10, -10), polar = Scale(-6, 3, 6, -4), disc = Scale(-0.75, 0.75, 0.75, -0.75);
+  const double lon = 48.153, lat = 45.874, dT = 65, au = 1.495978707e11;
+  double d1, d2;
+  eraCal2jd(2006, 6, 15, &d1, &d2);
+  const double jd = d1 + d2 + 0.35;  // 8 h 24 min UT, the Sun in the south-east
+  Theory(1);
+  SetText(f->Text1, "4");
+  Date(15.35, 6, 2006);
+  Place(lon, lat);
+  DeltaT(dT);
+  SetText(f->Text26, "0,1");
+  f->Command8->click();
+  // A mark on the disc picture that only a refresh takes away.
+  Disc(f->Picture3, 0.62, 0.37, 0.05, red);
+  OneStep();
+
+  auto sunAt = [&](double jdUt, double& a, double& h, double& r) {
+    const ErfaSun e = ErfaSunPlace(jdUt, dT, lon, lat);
+    a = std::remainder(e.azimuth / kDeg - 180, 360);  // from the south toward the west
+    h = e.altitude / kDeg;
+    r = e.distance * au;
+  };
+  double a, h, r;
+  sunAt(jd, a, h, r);
+  EXPECT_TRUE(DiscAt(f->Picture4, polar, a / 30, h / 30, 0.5, sun));
+  // The view to the south (west to the right, the horizon at 6) and the plan from the zenith
+  // (the south up, the observer at -6), 3e10 m a unit at the scale bar's 300.
+  const double u = r / 3e10;
+  const double across = u * std::cos(h * kDeg) * std::sin(a * kDeg);
+  EXPECT_TRUE(DiscAt(f->Picture1, helio, across, u * std::sin(h * kDeg) + 6, 0.5, sun));
+  EXPECT_TRUE(DiscAt(f->Picture1, helio, across, u * std::cos(h * kDeg) * std::cos(a * kDeg) - 6, 0.5, sun));
+
+  // The Earth and Mars in the J2000 ecliptic, 3e10 m a unit. Their marks are small, and the
+  // sight lines start at the Earth's centre: its colour is looked for beside it.
+  const QColor blue(0, 0, 255);
+  double pvh[2][3], pvb[2][3], mars[2][3];
+  eraEpv00(jd, 0, pvh, pvb);
+  ASSERT_EQ(eraPlan94(jd, 0, 4, mars), 0);
+  const double eps = 84381.406 / 3600 * kDeg;
+  auto ecliptic = [&](const double p[3], double d, double& x, double& y, double& z) {
+    x = p[0] * au / d;
+    y = (p[1] * std::cos(eps) + p[2] * std::sin(eps)) * au / d;
+    z = (p[2] * std::cos(eps) - p[1] * std::sin(eps)) * au / d;
+  };
+  double ex, ey, ez, mx, my, mz;
+  ecliptic(pvh[0], 3e10, ex, ey, ez);
+  ecliptic(mars[0], 3e10, mx, my, mz);
+  EXPECT_TRUE(Near(f->Picture2, helio, ex, ey, blue));
+  EXPECT_TRUE(Near(f->Picture2, helio, ex, ez + 11, blue));
+  EXPECT_EQ(At(f->Picture2, helio, mx, my), red);
+  EXPECT_FALSE(Near(f->Picture2, helio, -ex, -ey, blue));
+  // The sight lines from the Earth, in the colours of the Sun and of Mars.
+  EXPECT_TRUE(Near(f->Picture2, helio, ex / 2, ey / 2, sun));
+  EXPECT_TRUE(Near(f->Picture2, helio, (ex + mx) / 2, (ey + my) / 2, red));
+
+  // The Sun's disc: 959.63" at 1 AU, a quarter of a degree a unit.
+  const double rim = 959.63 / 3600 / (r / au);
+  for (double k : {0.9, 1.1}) {
+    const double x = k * rim / std::sqrt(2.0);
+    EXPECT_EQ(At(f->Picture3, disc, x, x), k < 1 ? sun : white) << k;
+  }
+  EXPECT_EQ(At(f->Picture3, disc, 0.62, 0.37), red);
+
+  // The next step erases the Sun's mark where it was; with "траектории" the marks stay. A move
+  // of the scale bar redraws the ecliptic picture at its scale, 4e10 m a unit.
+  double a2, h2, r2, a3, h3;
+  sunAt(jd + 0.1, a2, h2, r2);
+  sunAt(jd + 0.2, a3, h3, r2);
+  f->HScroll1->setValue(400);
+  f->Command6->click();
+  EXPECT_EQ(At(f->Picture4, polar, a / 30, h / 30), white);
+  EXPECT_EQ(At(f->Picture4, polar, a2 / 30, h2 / 30), sun);
+  EXPECT_TRUE(Near(f->Picture2, helio, ex * 0.75, ey * 0.75, blue));
+  EXPECT_FALSE(Near(f->Picture2, helio, ex, ey, blue));
+  // The first step's erases of the Earth and Mars at their stored places, zero in a new
+  // window, covered the Sun; this step draws it again.
+  EXPECT_TRUE(Near(f->Picture2, helio, 0, 0, sun));
+  SetValue(f->Check2, 1);
+  f->Command6->click();
+  EXPECT_EQ(At(f->Picture4, polar, a2 / 30, h2 / 30), sun);
+  EXPECT_EQ(At(f->Picture4, polar, a3 / 30, h3 / 30), sun);
+
+  // "+обновить": once after the first step of a run the disc picture is drawn afresh, at the
+  // scale of the box: the mark is gone, and a degree is now half a unit.
+  SetValue(f->Check8, 1);
+  SetText(f->Text27, "0,5");
+  Date(15.35, 6, 2006);
+  OneStep();
+  const QRectF wide = Scale(-1.5, 1.5, 1.5, -1.5);
+  EXPECT_EQ(At(f->Picture3, wide, 0.62, 0.37), white);
+  for (double k : {0.9, 1.1}) {
+    const double x = k * rim / std::sqrt(2.0);
+    EXPECT_EQ(At(f->Picture3, wide, x, x), k < 1 ? sun : white) << k;
+  }
+}
+
+// The sidereal times shown against ERFA's mean sidereal time, east and west of Greenwich; west,
+// with a small GMST, the local time is brought into the day.
+TEST_F(Form16Test, SiderealTimesEastAndWest) {
+  Theory(1);
+  DeltaT(0);
+  double d1, d2;
+  eraCal2jd(2006, 9, 21, &d1, &d2);
+  const double ut = 0.05;  // GMST is then about 0.2 h
+  auto hours = [](const std::string& t) {
+    return std::stod(t.substr(0, 2)) + std::stod(t.substr(3, 2)) / 60 + std::stod(t.substr(6, 2)) / 3600;
+  };
+  for (double lon : {48.153, -100.0}) {
+    SCOPED_TRACE(lon);
+    Date(21 + ut, 9, 2006);
+    Place(lon, 45.874);
+    OneStep();
+    const double gmst = eraGmst82(d1 + d2 + ut, 0) / kDeg / 15;
+    const double lmst = std::fmod(gmst + lon / 15 + 24, 24);
+    ASSERT_EQ(Text(f->Text51).size(), 8u) << Text(f->Text51);  // hh:mm:ss, no negative parts
+    EXPECT_NEAR(hours(Text(f->Text30)), gmst, 2.0 / 3600);
+    EXPECT_NEAR(hours(Text(f->Text51)), lmst, 2.0 / 3600);
   }
 }
 
@@ -255,8 +515,18 @@ TEST_F(Form16Test, StartRefusesWhatItCannotRun) {
     f->Command1->click();
     EXPECT_TRUE(log.Only("Введите правильно данные\n(целая часть числа отделяется запятой)", "Orvena7.0"));
   }
-  // The record files need their folder.
+  // A date outside the DE405 files is reported once, and no step is made.
   SetText(f->Text26, "0,0005");
+  Theory(3);
+  Date(1, 1, 1500);
+  {
+    test::MessageLog log;
+    f->Command1->click();
+    EXPECT_TRUE(log.Only("В файлах DE405 нет такой даты", "Orvena7m"));
+  }
+  EXPECT_EQ(Text(f->Text19), "UT");
+  // The record files need their folder.
+  Theory(1);
   std::filesystem::remove_all(dir / "Dat");
   SetValue(f->Check30, 1);
   {
@@ -340,6 +610,40 @@ TEST_F(Form16Test, PassesAreShownWhenDueAndTheLastAlways) {
   EXPECT_EQ(shown, (std::vector<std::string>{"1", "1", "1", "4", "4", "4", "7"}));
   EXPECT_EQ(f->Text2->text().toStdString(), "8");  // the pass after the stop
   EXPECT_EQ(Text(f->Grid[0][0]), f->Grid[0][0]->text().toStdString());
+}
+
+// A value that leaves the calendar or the range of numbers ends the run after its message: no
+// chain of messages at every pass, no date of 0 to go on from, no "nan" in a box.
+TEST_F(Form16Test, ValuesBeyondRangeEndTheRunAfterTheirMessage) {
+  Theory(1);
+  SetValue(f->Check1, 0);
+  struct Case {
+    QLineEdit* Form16::*box;
+    const char* text;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {&Form16::Text24, "1e308", {"Введите правильно юлианскую дату", "Ошибка решения уравнений"}},
+      {&Form16::Text14, "1e308", {"Ошибка решения уравнений"}},
+      {&Form16::Text26, "2e7", {"Введите правильно дату", "Ошибка решения уравнений"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Place(48.153, 45.874);
+    SetText(f->Text26, "0,0005");
+    SetValue(f->Check5, c.box == &Form16::Text14);
+    SetText(f->*c.box, c.text);
+    StopAtYield(3);  // the old loop would go on until stopped
+    test::MessageLog log;
+    f->Command1->click();
+    std::vector<std::string> shown;
+    for (const MsgCall& m : log.calls()) shown.push_back(m.text);
+    EXPECT_EQ(shown, c.messages);
+    for (QLineEdit* b : {f->Text31, f->Text41, f->Text5, f->Text14}) {
+      const QString t = b->text().toLower();
+      EXPECT_FALSE(t.contains("inf") || t.contains("nan")) << Text(b);
+    }
+  }
 }
 
 TEST_F(Form16Test, RecordsAtAnEclipseAndAtTheEquinox) {
@@ -426,6 +730,20 @@ TEST_F(Form16Test, AncientTableThroughTheSpreadsheet) {
   // The date went in at the table's meridian, 37 degrees east: 2 h 28 min after ET1.
   ASSERT_GE(book.writes.size(), 4u);
   EXPECT_EQ(book.writes[book.writes.size() - 4], "1!D9=900");
+
+  // In lunar mode the Moon is the table's whatever the body: the Sun as the body leaves the
+  // Moon that the Moon as the body gives.
+  SetValue(f->Option8, true);
+  EclipseWindow withSun;
+  for (const char* body : {"0", "11"}) {
+    SetText(f->Text1, body);
+    Date(1, 6, 900);
+    OneStep();
+    if (std::string(body) == "0") withSun = f->Window();
+  }
+  EXPECT_NEAR(withSun.Ltopo[11], f->Window().Ltopo[11], 1e-9);
+  EXPECT_NEAR(withSun.Btopo[11], f->Window().Btopo[11], 1e-9);
+  EXPECT_NEAR(withSun.Htopo[11], f->Window().Htopo[11], 1e-9);
 
   f->Command14->click();
   EXPECT_EQ(book.closes, 1);

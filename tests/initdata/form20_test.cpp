@@ -190,6 +190,21 @@ TEST_F(Form20Test, ADateThatCannotBeConvertedComputesNoMoon) {
   }
 }
 
+// An element too large for its six-decimal display is an overflow: the data message, and the
+// box keeps what was typed instead of showing an infinity.
+TEST_F(Form20Test, AnElementTooLargeIsReported) {
+  for (QLineEdit* box : {f->Text7, f->Text10, f->Text40}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    const std::string before = Text(box);
+    SetText(box, "1e308");
+    test::MessageLog log;
+    f->Command6->click();
+    EXPECT_TRUE(log.Only("Введите правильно данные", "Orvena7m"));
+    EXPECT_EQ(Text(box), "1e308");
+    SetText(box, before);
+  }
+}
+
 TEST_F(Form20Test, CheckClearsTheResultsRunsAndStops) {
   f->Command6->click();
   // The system velocity the other windows add, in km/s; the check's own is not it.

@@ -5,6 +5,14 @@
 #include <fstream>
 #include <sstream>
 
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/startup.h"
+#include "core/state.h"
+#include "platform/events.h"
+#include "platform/gui/gui_platform.h"
 #include "platform/paths.h"
 
 namespace orv::test {
@@ -59,6 +67,65 @@ std::string TempProgramFolder::Read(const std::string& rel) const {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+std::vector<std::string> PressWithExtremeNumbers(const std::function<QWidget*()>& open,
+                                                 const std::function<void()>& close,
+                                                 const std::vector<std::string>& onlyBoxes, size_t maxMessages) {
+  std::vector<std::string> found;
+  auto enabled = [](QWidget* w, auto* kind) {
+    std::vector<QString> n;
+    for (auto* c : w->findChildren<std::remove_pointer_t<decltype(kind)>*>())
+      if (c->isEnabled() && !c->objectName().isEmpty()) n.push_back(c->objectName());
+    return n;
+  };
+  auto shut = [&] {
+    close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  QWidget* w = open();
+  std::vector<QString> boxes = enabled(w, static_cast<QLineEdit*>(nullptr));
+  if (!onlyBoxes.empty()) {
+    boxes.clear();
+    for (const std::string& b : onlyBoxes) boxes.push_back(QString::fromStdString(b));
+  }
+  shut();
+  for (const QString& box : boxes) {
+    for (const char* value : {"1e308", "-1e308", "1e-308"}) {
+      w = open();
+      for (const QString& button : enabled(w, static_cast<QPushButton*>(nullptr))) {
+        QPushButton* b = w->findChild<QPushButton*>(button);
+        if (!b || !b->isEnabled() || b->text().contains("Закрыть")) continue;
+        // A press may have rewritten the box (a date, a result): the value goes in again.
+        w->findChild<QLineEdit*>(box)->setText(value);
+        int passes = 0;
+        SetDoEventsBackend([&passes] {
+          if (++passes >= 3) S.StopFlag = 1;
+          return 1;
+        });
+        MessageLog log;
+        b->click();
+        SetDoEventsBackend(nullptr);
+        const std::string press = box.toStdString() + "=" + value + ", " + button.toStdString() + ": ";
+        if (log.count() > maxMessages) found.push_back(press + std::to_string(log.count()) + " messages");
+        for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+          const QString t = e->text().toLower();
+          if (t.contains("inf") || t.contains("nan"))
+            found.push_back(press + e->objectName().toStdString() + " shows " + e->text().toStdString());
+        }
+      }
+      shut();
+    }
+  }
+  return found;
+}
+
+void RestoreGuiPlatform() { InstallGuiPlatform(false); }
+
+void ResetProgramState() {
+  ResetState();
+  StartupWithoutWindow();
+  S.gamma = 6.67259e-11;  // the start window's loading sets it
 }
 
 std::vector<std::string> TextLines(const std::string& text) {

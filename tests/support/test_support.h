@@ -3,8 +3,11 @@
 // data folder.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <QWidget>
 
 #include "platform/gui/forms.h"
 #include "platform/messages.h"
@@ -75,6 +78,23 @@ class StandInForm {
   Forms::Factory previous_;
 };
 
+// Huge and tiny numbers typed into a window: for each enabled text box of a freshly opened
+// window in turn and each value, every enabled button but the closing ones is pressed, with
+// message boxes answered and a stepping run stopped at its fourth pass. Returns one line for
+// each press after which a text box of the window shows an infinity or a NaN, or that gave
+// more than `maxMessages` messages. With `onlyBoxes` only those boxes are typed into. `open` loads the window and makes it ready (for instance a
+// theory chosen); `close` unloads it and whatever it opened.
+std::vector<std::string> PressWithExtremeNumbers(const std::function<QWidget*()>& open,
+                                                 const std::function<void()>& close,
+                                                 const std::vector<std::string>& onlyBoxes = {}, size_t maxMessages = 3);
+
+// The same for a window class under each of `setups` (options chosen after the load), from a
+// fresh program state each time; every finding is a test failure. The windows are unloaded and
+// the platform restored at the end.
+template <class F>
+void ExpectNoExtremeNumberShown(const std::vector<std::function<void(F&)>>& setups,
+                                const std::vector<std::string>& onlyBoxes = {});
+
 // The lines of a text, without their line ends (CR LF or LF).
 std::vector<std::string> TextLines(const std::string& text);
 
@@ -85,5 +105,27 @@ std::string RefDataDir();
   do {                                                                                \
     if (::orv::test::RefDataDir().empty()) GTEST_SKIP() << "reference data missing"; \
   } while (0)
+
+void ResetProgramState();   // a fresh program state, as the start window leaves it
+void RestoreGuiPlatform();  // the event loop and the seams as the test main installed them
+
+template <class F>
+void ExpectNoExtremeNumberShown(const std::vector<std::function<void(F&)>>& setups,
+                                const std::vector<std::string>& onlyBoxes) {
+  for (size_t i = 0; i < setups.size(); ++i) {
+    SCOPED_TRACE("setup " + std::to_string(i));
+    ResetProgramState();
+    const auto found = PressWithExtremeNumbers(
+        [&] {
+          F& f = Form<F>();
+          f.Form_Activate();
+          setups[i](f);
+          return &f;
+        },
+        [] { Forms::UnloadAll(); }, onlyBoxes);
+    for (const std::string& line : found) ADD_FAILURE() << line;
+  }
+  RestoreGuiPlatform();
+}
 
 }  // namespace orv::test

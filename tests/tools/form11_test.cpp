@@ -202,6 +202,36 @@ TEST_F(Form11Test, DateLoopStopContinueOneStepAndStartDate) {
   EXPECT_EQ(Text(f->Text43), "2000");
 }
 
+// A pass whose stage fails ends the run after that one message: the date stays, and no chain of
+// messages keeps the stop button out of reach.
+TEST_F(Form11Test, AFailedStageEndsTheDateLoop) {
+  struct Case {
+    QLineEdit* Form11::*box;
+    const char* text;
+    const char* message;
+  };
+  for (const Case c : {Case{&Form11::Text6, "0", "Введите правильно данные "},
+                       Case{&Form11::Text6, "abc", "Введите правильно данные "},
+                       Case{&Form11::Text3, "abc", "Ошибка при расчете"},
+                       Case{&Form11::Text43, "40000", "Введите правильно дату"}}) {
+    SCOPED_TRACE(c.text);
+    SetText(f->Text6, "1000");
+    SetText(f->Text3, "0");
+    SetText(f->Text43, "2000");
+    SetText(f->*c.box, c.text);
+    for (QPushButton* button : {f->Command5, f->Command7, f->Command9}) {
+      StopAtYield(3);  // the old loop would go on until stopped
+      test::MessageLog log;
+      button->click();
+      // A date that does not convert has its own message before the handler's.
+      ASSERT_GE(log.count(), 1u);
+      EXPECT_EQ(log.calls()[0].text, c.message);
+      EXPECT_LE(log.count(), c.box == &Form11::Text43 ? 2u : 1u);
+      EXPECT_EQ(Text(f->Text23), "1,5");
+    }
+  }
+}
+
 TEST_F(Form11Test, StepBeforeAnyRunUsesTheWindowsOwnStep) {
   S.CurrentStep = 3600;  // another window's step in seconds
   f->Command9->click();

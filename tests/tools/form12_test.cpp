@@ -337,6 +337,25 @@ TEST_F(Form12Test, MessagesAndWhatTheyLeave) {
     f->Command2->click();
     EXPECT_TRUE(log.Only("Введите правильно к-во дней", "Orvena7.0"));
   }
+  // A longitude too large for a sidereal time: the local time of the date and then the
+  // source report it, and the sidereal time is not shown as an infinity.
+  Object(4);
+  SetText(f->Text21, "-1e308");
+  {
+    test::MessageLog log;
+    f->Command6->click();
+    ASSERT_EQ(log.count(), 2u);
+    EXPECT_EQ(log.calls()[0].text, "Введите правильно дату");
+    EXPECT_EQ(log.calls()[1].text, "Введите правильно данные");
+  }
+  EXPECT_TRUE(IsNumeric(Text(f->Text24))) << Text(f->Text24);
+  // A Julian date that is no date is reported once, not once for each local time.
+  SetText(f->Text31, "1e308");
+  {
+    test::MessageLog log;
+    f->Command11->click();
+    EXPECT_TRUE(log.Only("Введите правильно юлианскую дату", "Orvena7.0"));
+  }
 }
 
 TEST_F(Form12Test, StepOfTheDateAndThePicture) {

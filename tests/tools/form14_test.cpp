@@ -150,6 +150,43 @@ TEST_F(Form14Test, StepsContinueAndBoxesReadDuringARun) {
   EXPECT_DOUBLE_EQ(f->ModelTime(), t + 4.1);
 }
 
+// A picture that cannot be drawn (a scale that puts the orbit beyond any number) is reported
+// once: the pass ends with the graph and the time step, and the run ends after it.
+TEST_F(Form14Test, AFailedDrawingEndsTheRun) {
+  SetText(f->Text5, "1e-305");
+  StopAtYield(3);  // the old loop would go on until stopped
+  // A clock that moves 0,1 s a reading: every pass is due to be shown, and so drawn.
+  double now = 1000;
+  const ClockSeam previous = SetClockSeam({nullptr, [&] { return now += 0.1; }, nullptr, nullptr});
+  test::MessageLog log;
+  f->Command1->click();
+  SetClockSeam(previous);
+  EXPECT_TRUE(log.Only("Ошибка при рисовании", "Orvena7.0")) << log.count();
+  EXPECT_EQ(Text(f->Text17), "0,1");
+  EXPECT_EQ(Text(f->Text14), "180000");
+}
+
+// Values whose products overflow: a mean distance whose square does not fit is refused at the
+// start, a time that no longer fits ends the run with the time as it was.
+TEST_F(Form14Test, OverflowIsReportedNotShown) {
+  SetText(f->Text1, "1e308");
+  {
+    test::MessageLog log;
+    f->Command1->click();
+    EXPECT_TRUE(log.Only("Введите правильно данные", "Orvena7.0"));
+  }
+  SetText(f->Text1, "150000");
+  SetText(f->Text10, "1e308");
+  StopAtYield(3);
+  {
+    test::MessageLog log;
+    f->Command1->click();
+    EXPECT_TRUE(log.Only("Ошибка при расчете координат", "Orvena7.0"));
+  }
+  EXPECT_EQ(f->ModelTime(), 1e308);
+  EXPECT_EQ(Text(f->Text17), "1E+308");
+}
+
 TEST_F(Form14Test, StartRefusesBadValuesAndClosingEndsTheRun) {
   for (const char* bad : {"abc", "1,5"}) {
     SetText(f->Text2, bad);
