@@ -1,12 +1,11 @@
 #include "platform/gui/picturebox.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
+#include "platform/datatext.h"
 #include "platform/errors.h"
 
 namespace orv {
@@ -49,7 +48,9 @@ QPen PictureBox::Pen(const QColor& c) const {
 }
 
 void PictureBox::Resize(int widthPx, int heightPx) {
-  if (widthPx < 1 || heightPx < 1) Raise(kErrInvalidCall, "picture size");
+  if (widthPx < 1 || heightPx < 1 || widthPx > kMaxSide || heightPx > kMaxSide ||
+      static_cast<qint64>(widthPx) * heightPx > kMaxPixels)
+    Raise(kErrInvalidPropertyValue, "picture size " + std::to_string(widthPx) + " x " + std::to_string(heightPx));
   if (widthPx == image_.width() && heightPx == image_.height()) return;
   QImage next(widthPx, heightPx, QImage::Format_RGB32);
   if (next.isNull()) Raise(7, "picture too large");
@@ -194,9 +195,9 @@ QColor PictureBox::Point(double x, double y) const {
 }
 
 void PictureBox::SavePicture(const std::string& fullPath) const {
-  QFileInfo fi(QString::fromStdString(fullPath));
-  if (!fi.absoluteDir().exists()) Raise(kErrPathNotFound, fullPath);
-  if (!image_.save(fi.absoluteFilePath(), "BMP")) Raise(kErrDeviceIo, fullPath);
+  FileReplacement file(fullPath);
+  if (!image_.save(QString::fromStdString(file.TempPath()), "BMP")) Raise(kErrDeviceIo, fullPath);
+  file.Commit();
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
