@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 #include <chrono>
@@ -209,7 +210,11 @@ class JunkDriver {
     return shown;
   }
 
-  static void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  static void Flush() {
+    QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 
   void Fault(const std::string& kind, const std::string& example) {
     faults_.emplace(form_ + " " + kind, example);
@@ -251,7 +256,10 @@ class JunkDriver {
       const std::string name = "Form" + std::to_string(n);
       VbForm* f = Forms::Find(name);
       if (!f) continue;
-      auto check = [&](const QWidget* w, const std::string& text) {
+      auto check = [&](const QWidget* w, const QString& shownText) {
+        // Both words hold an n: a quick look first, as boxes may hold ten thousand digits.
+        if (!shownText.contains(QLatin1Char('n')) && !shownText.contains(QLatin1Char('N'))) return;
+        const std::string text = shownText.toStdString();
         if (!ShowsNanOrInf(text)) return;
         const std::string box = w->objectName().toStdString() + " = " + text.substr(0, 40);
         if (now.insert(name + " " + box).second && !showingNanOrInf_.count(name + " " + box)) {
@@ -259,12 +267,26 @@ class JunkDriver {
           if (std::count(list.begin(), list.end(), '=') < 3) list += " " + box;
         }
       };
-      for (QLineEdit* b : f->findChildren<QLineEdit*>()) check(b, Text(b));
-      for (QPlainTextEdit* b : f->findChildren<QPlainTextEdit*>()) check(b, Text(b));
-      for (QLabel* l : f->findChildren<QLabel*>()) check(l, l->text().toStdString());
+      const Texts& t = TextsOf(name, f);
+      for (QLineEdit* b : t.boxes) check(b, b->text());
+      for (QPlainTextEdit* b : t.memos) check(b, b->toPlainText());
+      for (QLabel* l : t.labels) check(l, l->text());
     }
     for (const auto& [name, boxes] : fresh) Fault(what + ": nan/inf shown in " + name, context + ":" + boxes);
     showingNanOrInf_ = std::move(now);
+  }
+
+  // The controls of a window that show text, found once for each loaded window.
+  struct Texts {
+    QPointer<VbForm> form;
+    QList<QLineEdit*> boxes;
+    QList<QPlainTextEdit*> memos;
+    QList<QLabel*> labels;
+  };
+  const Texts& TextsOf(const std::string& name, VbForm* f) {
+    Texts& t = texts_[name];
+    if (t.form != f) t = {f, f->findChildren<QLineEdit*>(), f->findChildren<QPlainTextEdit*>(), f->findChildren<QLabel*>()};
+    return t;
   }
 
   int OnMessage(const MsgCall& call) {
@@ -330,6 +352,7 @@ class JunkDriver {
   size_t messagesAtLastYield_ = 0;
   std::map<std::string, std::string> faults_;
   std::set<std::string> showingNanOrInf_;
+  std::map<std::string, Texts> texts_;
   int yieldsAfterStop_ = 0;
   bool stopPressed_ = false, gaveUp_ = false, pressingStop_ = false;
   long actions_ = 0;
