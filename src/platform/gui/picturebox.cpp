@@ -1,5 +1,7 @@
 #include "platform/gui/picturebox.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -196,7 +198,9 @@ QColor PictureBox::Point(double x, double y) const {
 
 void PictureBox::SavePicture(const std::string& fullPath) const {
   FileReplacement file(fullPath);
-  if (!image_.save(QString::fromStdString(file.TempPath()), "BMP")) Raise(kErrDeviceIo, fullPath);
+  QFileInfo fi(QString::fromStdString(file.TempPath()));
+  if (!fi.absoluteDir().exists()) Raise(kErrPathNotFound, fullPath);
+  if (!image_.save(fi.absoluteFilePath(), "BMP")) Raise(kErrDeviceIo, fullPath);
   file.Commit();
 }
 
