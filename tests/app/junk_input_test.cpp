@@ -232,6 +232,7 @@ class JunkDriver {
     ++actions_;
     try {
       action();
+      Flush();  // what the action queued (a next run of a series) belongs to it
     } catch (const std::exception& e) {
       Fault(what + ": exception escapes", context + ": " + e.what());
     } catch (...) {
