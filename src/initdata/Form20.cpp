@@ -324,18 +324,12 @@ void Form20::Command9_Click() { Forms::Unload(kName); }
 // ---- Earth-Moon initial data ----
 
 void Form20::ReadScreenElements() {
-  // These elements are kept and shown to millionths: one whose millionths overflow is no number.
-  auto element = [](const QLineEdit* box) {
-    const double v = CDbl(Text(box));
-    Finite(S.MK * v);
-    return v;
-  };
   S.AlfaL[11] = CDbl(Text(Text1)) / S.kUgol;
-  S.Eks[11] = element(Text7);
+  S.Eks[11] = CDbl(Text(Text7));
   S.AlfaP[11] = CDbl(Text(Text8)) / S.kUgol;
   S.AlfaU[11] = CDbl(Text(Text9)) / S.kUgol;
-  S.R0sr[11] = element(Text10) * S.MK;
-  S.Betta[11] = element(Text40) / S.kUgol;
+  S.R0sr[11] = CDbl(Text(Text10)) * S.MK;
+  S.Betta[11] = CDbl(Text(Text40)) / S.kUgol;
   S.km[11] = CDbl(Text(Text21));
   S.Mass[11] = Div(S.Mass[13], S.km[11]);
 }

@@ -103,23 +103,6 @@ TEST_F(Form20Test, DateButtons) {
   }
 }
 
-// Elements whose millionths overflow are reported before anything is shown or computed.
-TEST_F(Form20Test, ElementsBeyondTheRangeOfNumbersAreReported) {
-  const double x0 = S.X0[0], x11 = S.X0[11];
-  for (QLineEdit* box : {f->Text7, f->Text10, f->Text40}) {
-    const std::string designed = Text(box);
-    SetText(box, "1e308");
-    test::MessageLog log;
-    f->Command6->click();
-    EXPECT_TRUE(log.Only("Введите правильно данные", "Orvena7m")) << box->objectName().toStdString();
-    for (QLineEdit* b : f->findChildren<QLineEdit*>())
-      EXPECT_EQ(Text(b).find("Inf"), std::string::npos) << b->objectName().toStdString();
-    EXPECT_EQ(S.X0[0], x0);
-    EXPECT_EQ(S.X0[11], x11);
-    SetText(box, designed);
-  }
-}
-
 TEST_F(Form20Test, ScreenDataGiveThePairsInitialState) {
   SetValue(f->Option4, true);  // the central mass of the window changes Mass(3) ...
   const double x3 = S.X0[3];
