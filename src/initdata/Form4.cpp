@@ -153,9 +153,9 @@ void Form4::Command2_Click() {
       const double s = Value(row.minus) ? -1 : 1;
       double vx, vy, vz;
       resolve(v, alfa, betta, s, vx, vy, vz);
-      sumX += vx;
-      sumY += vy;
-      sumZ += vz;
+      sumX = Finite(sumX + vx);
+      sumY = Finite(sumY + vy);
+      sumZ = Finite(sumZ + vz);
       SetText(row.vx, CStr(vx));
       SetText(row.vy, CStr(vy));
       SetText(row.vz, CStr(vz));
@@ -182,10 +182,16 @@ void Form4::Command2_Click() {
 }
 
 void Form4::Command1_Click() {
+  // A velocity whose metres per second overflow is no velocity.
+  auto kmPerSecond = [](const QLineEdit* box) {
+    const double v = CDbl(Text(box));
+    Finite(1000 * v);
+    return v;
+  };
   Trap("Введите правильно данные", "Orvena7", [&] {
-    S.VXsys = CDbl(Text(Text1));
-    S.VYsys = CDbl(Text(Text2));
-    S.VZsys = CDbl(Text(Text3));
+    S.VXsys = kmPerSecond(Text1);
+    S.VYsys = kmPerSecond(Text2);
+    S.VZsys = kmPerSecond(Text3);
     for (int i = 0; i <= S.NT; ++i) {
       S.X[i] = S.X0[i];
       S.Y[i] = S.Y0[i];

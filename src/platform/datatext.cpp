@@ -10,6 +10,9 @@
 #include <map>
 #include <string_view>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/errors.h"
 
 namespace orv {
@@ -232,30 +235,25 @@ bool DataTextReader::Eof() {
   return in_.peek() == std::char_traits<char>::eof();
 }
 
-DataTextWriter::DataTextWriter(const std::string& fullPath) : path_(fullPath) {
+bool IsReadOnlyFile(const std::string& fullPath) {
+  struct stat st;
+  if (::stat(fullPath.c_str(), &st) != 0) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return ::access(fullPath.c_str(), W_OK) != 0;
+}
+
+FileReplacement::FileReplacement(const std::string& fullPath) : path_(fullPath), temp_(fullPath + ".tmp~") {
   RequireFolder(fullPath);
-  temp_ = fullPath + ".tmp~";
-  out_.open(temp_, std::ios::binary | std::ios::trunc);
-  if (!out_) Raise(kErrDeviceIo, fullPath);
 }
 
-DataTextWriter::~DataTextWriter() {
-  if (!committed_) {
-    out_.close();
-    std::error_code ec;
-    std::filesystem::remove(temp_, ec);
-  }
+FileReplacement::~FileReplacement() {
+  if (committed_) return;
+  std::error_code ec;
+  std::filesystem::remove(temp_, ec);
 }
 
-void DataTextWriter::PrintLine(const std::string& line) {
-  out_ << line << "\r\n";
-  if (!out_) Raise(kErrDeviceIo, path_);
-}
-
-void DataTextWriter::Commit() {
-  out_.flush();
-  out_.close();
-  if (out_.fail()) Raise(kErrDeviceIo, path_);
+void FileReplacement::Commit() {
+  if (IsReadOnlyFile(path_)) Raise(kErrPathFileAccess, path_);
   std::error_code ec;
   std::filesystem::rename(temp_, path_, ec);
   if (ec) Raise(kErrDeviceIo, path_);
@@ -263,8 +261,26 @@ void DataTextWriter::Commit() {
   ++recordsWritten;
 }
 
+DataTextWriter::DataTextWriter(const std::string& fullPath) : file_(fullPath) {
+  out_.open(file_.TempPath(), std::ios::binary | std::ios::trunc);
+  if (!out_) Raise(kErrDeviceIo, fullPath);
+}
+
+void DataTextWriter::PrintLine(const std::string& line) {
+  out_ << line << "\r\n";
+  if (!out_) Raise(kErrDeviceIo, file_.Path());
+}
+
+void DataTextWriter::Commit() {
+  out_.flush();
+  out_.close();
+  if (out_.fail()) Raise(kErrDeviceIo, file_.Path());
+  file_.Commit();
+}
+
 void AppendLine(const std::string& fullPath, const std::string& line) {
   RequireFolder(fullPath);
+  if (IsReadOnlyFile(fullPath)) Raise(kErrPathFileAccess, fullPath);
   std::ofstream out(fullPath, std::ios::binary | std::ios::app);
   if (!out) Raise(kErrDeviceIo, fullPath);
   out << line << "\r\n";

@@ -44,27 +44,52 @@ class DataTextReader {
   bool haveLine_ = false;
 };
 
-// Writes a whole file through a temporary file that replaces the old one on Commit, so a
-// failure never leaves it half-written. Without Commit the old file stays as it was.
+// Whether the file exists and may not be written: it has no write permission at all (what a
+// user who makes a file read-only leaves), or none for this process. The permission bits are
+// read as such, so the answer is the same for a process that the system would let write anyway.
+bool IsReadOnlyFile(const std::string& fullPath);
+
+// A whole file is written into a temporary file beside it, which replaces the old one on
+// Commit, so a failure never leaves it half-written; without Commit the temporary file is
+// removed and the old file stays as it was. A read-only old file is refused when the new one
+// is to replace it, since the rename would not ask for write permission on it.
+class FileReplacement {
+ public:
+  // Error 76 when the folder does not exist.
+  explicit FileReplacement(const std::string& fullPath);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  const std::string& Path() const { return path_; }
+  const std::string& TempPath() const { return temp_; }
+  // Error 75 when the old file is read-only, 57 when it cannot be replaced.
+  void Commit();
+
+ private:
+  std::string path_, temp_;
+  bool committed_ = false;
+};
+
+// Writes a whole data file through a FileReplacement.
 class DataTextWriter {
  public:
   // Error 76 when the folder does not exist, 57 when the file cannot be created.
   explicit DataTextWriter(const std::string& fullPath);
-  ~DataTextWriter();
   DataTextWriter(const DataTextWriter&) = delete;
   DataTextWriter& operator=(const DataTextWriter&) = delete;
 
   void PrintLine(const std::string& line);  // error 57 on a write failure
-  void Commit();                           // error 57 when the file cannot be replaced
+  void Commit();                           // error 75 or 57 when the file cannot be replaced
 
  private:
-  std::string path_, temp_;
+  FileReplacement file_;
   std::ofstream out_;
-  bool committed_ = false;
 };
 
 // Appends one line to a file (creating it), and closes it again, so each record reaches the
-// disk at once. Error 76 when the folder does not exist, 57 on a write failure.
+// disk at once. Error 76 when the folder does not exist, 75 when the file is read-only, 57 on
+// a write failure.
 void AppendLine(const std::string& fullPath, const std::string& line);
 
 // How many records have gone to disk so far: lines appended and whole files written.

@@ -19,7 +19,9 @@ std::string DefaultText(int code) {
     case kErrFileAlreadyOpen: return "File already open";
     case kErrDeviceIo: return "Device I/O error";
     case kErrInputPastEnd: return "Input past end of file";
+    case kErrPathFileAccess: return "Path/File access error";
     case kErrPathNotFound: return "Path not found";
+    case kErrInvalidPropertyValue: return "Invalid property value";
     case kErrNoApplication: return "ActiveX component can't create object";
     case kErrInvalidFileFormat: return "Invalid file format";
     default: return "Run-time error " + std::to_string(code);

@@ -18,8 +18,10 @@ enum ErrCode : int {
   kErrFileAlreadyOpen = 55,
   kErrDeviceIo = 57,
   kErrInputPastEnd = 62,
+  kErrPathFileAccess = 75,
   kErrPathNotFound = 76,
   kErrInvalidFileFormat = 321,
+  kErrInvalidPropertyValue = 380,
   kErrNoApplication = 429,
 };
 

@@ -89,6 +89,34 @@ TEST_F(Form4Test, ScaleAndBoxesThatAreNoNumbersAreReported) {
   }
 }
 
+// Velocities too large for their sums or their metres per second are reported, never shown
+// or applied as infinities.
+TEST_F(Form4Test, VelocitiesBeyondTheRangeOfNumbersAreReported) {
+  for (int r : {0, 1, 4}) {
+    SetText(f->Rows[r].v, "1e308");
+    SetText(f->Rows[r].alfa, "0");
+    SetText(f->Rows[r].betta, "0");
+  }
+  {
+    test::MessageLog log;
+    f->Command2->click();
+    EXPECT_TRUE(log.Only("Введите правильно данные", "Orvena7"));
+    EXPECT_EQ(Text(f->Text34), "0");  // the sum is not shown
+  }
+  SetText(f->Text1, "10");
+  f->Command1->click();
+  const double vx1 = S.VX[1];
+  for (const char* v : {"1e308", "-1e306"}) {
+    SetText(f->Text1, v);
+    test::MessageLog log;
+    f->Command1->click();
+    EXPECT_TRUE(log.Only("Введите правильно данные", "Orvena7")) << v;
+    EXPECT_EQ(S.VXsys, 10) << v;
+    EXPECT_EQ(S.VX[1], vx1) << v;
+    EXPECT_EQ(Text(start->Text4[1]), CStr(Fix(S.MK * vx1) / S.MK)) << v;
+  }
+}
+
 TEST_F(Form4Test, AppliesTheSystemVelocityToEveryBodyAndRefreshesTheStartWindow) {
   ASSERT_TRUE(Value(start->Option2));
   for (int i = 0; i <= 10; ++i) S.X[i] = 0;  // a check may have left the bodies elsewhere

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "platform/datatext.h"
 #include "platform/errors.h"
@@ -134,6 +135,47 @@ TEST_F(DataText, FailedRewriteLeavesTheOldFileIntact) {
   }
   EXPECT_EQ(dir.Read("Dat/keep.dat"), "old\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "Dat/keep.dat.tmp~"));
+}
+
+// A read-only file is neither replaced nor appended to, even by a process the system would let
+// write it; the refusal comes before the rename and leaves no temporary file.
+TEST_F(DataText, ReadOnlyFileStaysAsItWas) {
+  namespace fs = std::filesystem;
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> write;
+  } cases[] = {
+      {"rewrite", [](const std::string& path) {
+         DataTextWriter w(path);
+         w.PrintLine("new");
+         w.Commit();
+       }},
+      {"append", [](const std::string& path) { AppendLine(path, "new"); }},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir / "Dat/keep.dat";
+    dir.Write("Dat/keep.dat", "old\r\n");
+    fs::permissions(path, readOnly);
+    try {
+      c.write(path);
+      ADD_FAILURE() << c.name << " wrote a read-only file";
+    } catch (const VbError& e) {
+      EXPECT_EQ(e.code(), kErrPathFileAccess) << c.name;
+    }
+    EXPECT_EQ(dir.Read("Dat/keep.dat"), "old\r\n") << c.name;
+    EXPECT_FALSE(fs::exists(path + ".tmp~")) << c.name;
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    c.write(path);
+    EXPECT_NE(dir.Read("Dat/keep.dat"), "old\r\n") << c.name;
+  }
+  // Made read-only while the new file was being written: still refused.
+  dir.Write("Dat/late.dat", "old\r\n");
+  DataTextWriter w(dir / "Dat/late.dat");
+  w.PrintLine("new");
+  fs::permissions(dir / "Dat/late.dat", readOnly);
+  EXPECT_THROW(w.Commit(), VbError);
+  EXPECT_EQ(dir.Read("Dat/late.dat"), "old\r\n");
 }
 
 TEST_F(DataText, MissingFolderAndFileAreErrors) {

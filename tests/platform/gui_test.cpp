@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <algorithm>
+#include <filesystem>
 
+#include "platform/errors.h"
 #include "platform/events.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/forms.h"
@@ -61,6 +64,60 @@ TEST(PictureBox, DrawingSurvivesInTheSavedBitmapUntilCls) {
   pic.Cls();
   EXPECT_EQ(pic.Point(0, 0), QColor(Qt::black));
   EXPECT_THROW(pic.SavePicture(dir / "Nope/pic.bmp"), std::exception);
+}
+
+// No picture grows beyond what the largest sensible graph needs; a size beyond that is an
+// invalid property value, and the picture keeps its size and its drawing.
+TEST(PictureBox, SizeIsCappedWithInvalidPropertyValue) {
+  PictureBox pic(nullptr, "Picture1", 100, 50);
+  pic.Resize(PictureBox::kMaxSide, 10);
+  pic.Resize(10, PictureBox::kMaxSide);
+  pic.Resize(100, 50);
+  pic.PSet(0, 0, Qt::red);
+  const struct {
+    int w, h;
+  } refused[] = {{0, 10},
+                 {10, -1},
+                 {PictureBox::kMaxSide + 1, 10},
+                 {10, PictureBox::kMaxSide + 1},
+                 {PictureBox::kMaxSide, PictureBox::kMaxSide},
+                 {5200000, 100}};
+  for (const auto& r : refused) {
+    try {
+      pic.Resize(r.w, r.h);
+      ADD_FAILURE() << r.w << " x " << r.h << " was made";
+    } catch (const VbError& e) {
+      EXPECT_EQ(e.code(), kErrInvalidPropertyValue) << r.w << " x " << r.h;
+    }
+    EXPECT_EQ(pic.Image().size(), QSize(100, 50));
+    EXPECT_EQ(pic.Image().pixelColor(0, 0), QColor(Qt::red));
+  }
+}
+
+// A saved picture replaces the old file through a temporary file: the old file itself is never
+// opened for writing (another name for it keeps the old bytes), and a read-only one stays.
+TEST(PictureBox, SavingReplacesTheFileWholeAndNeverAReadOnlyOne) {
+  namespace fs = std::filesystem;
+  test::TempProgramFolder dir;
+  PictureBox pic(nullptr, "Picture1", 20, 10);
+  dir.Write("Risunki/pic.bmp", "old");
+  fs::create_hard_link(dir / "Risunki/pic.bmp", dir / "Risunki/other-name.bmp");
+  pic.SavePicture(dir / "Risunki/pic.bmp");
+  EXPECT_EQ(QImage(QString::fromStdString(dir / "Risunki/pic.bmp")).size(), QSize(20, 10));
+  EXPECT_EQ(dir.Read("Risunki/other-name.bmp"), "old");
+
+  fs::permissions(dir / "Risunki/other-name.bmp", fs::perms::owner_read);
+  try {
+    pic.SavePicture(dir / "Risunki/other-name.bmp");
+    ADD_FAILURE() << "a read-only picture was replaced";
+  } catch (const VbError& e) {
+    EXPECT_EQ(e.code(), kErrPathFileAccess);
+  }
+  EXPECT_EQ(dir.Read("Risunki/other-name.bmp"), "old");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir / "Risunki")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"other-name.bmp", "pic.bmp"}));  // no temporary left
 }
 
 TEST(PictureBox, FarPointsAreClippedNotFatal) {

@@ -150,6 +150,19 @@ TEST_F(Form6Test, ListingAndTheQuestionBeforeABigPicture) {
   EXPECT_GT(ink, 0);  // the header lines are printed a unit below the top
 }
 
+// A series over thirty thousand years asks for a graph two thousand units wide: beyond the
+// largest picture there is, so after "Да" the load ends with its message instead of building it.
+TEST_F(Form6Test, GraphWiderThanAnyPictureEndsTheLoadWithItsMessage) {
+  const int width = f->Picture1->width();
+  test::MessageLog log(vbYes);
+  LoadJpl(OrbitSeries(2, 2451545.0, {{0, 10}, {365.25 * 30000, 10.5}}));
+  ASSERT_EQ(log.count(), 2u);
+  EXPECT_EQ(log.calls()[0].text, "Вы действительно хотите\r\nтакой большой график.\r\nЕсли Да, то придется подождать");
+  EXPECT_EQ(log.calls()[1].text, "Ошибка чтения данных из файла\r\n\\JPL\\Orvena3Nab.txt");
+  EXPECT_NEAR(S.PicWidth, 30000 / 15.0 + 2, 1e-9);
+  EXPECT_EQ(f->Picture1->width(), width);
+}
+
 TEST_F(Form6Test, FailuresOfTheLoad) {
   LoadJpl(OrbitSeries(3, 2451545.0, Yearly(3, 10, 1)));
   ASSERT_EQ(S.RecordCount, 3);

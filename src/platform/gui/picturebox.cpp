@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/datatext.h"
 #include "platform/errors.h"
 #include "platform/gui/stepping_display.h"
 
@@ -50,7 +51,9 @@ QPen PictureBox::Pen(const QColor& c) const {
 }
 
 void PictureBox::Resize(int widthPx, int heightPx) {
-  if (widthPx < 1 || heightPx < 1) Raise(kErrInvalidCall, "picture size");
+  if (widthPx < 1 || heightPx < 1 || widthPx > kMaxSide || heightPx > kMaxSide ||
+      static_cast<qint64>(widthPx) * heightPx > kMaxPixels)
+    Raise(kErrInvalidPropertyValue, "picture size " + std::to_string(widthPx) + " x " + std::to_string(heightPx));
   if (widthPx == image_.width() && heightPx == image_.height()) return;
   EndPainting();
   QImage next(widthPx, heightPx, QImage::Format_RGB32);
@@ -203,10 +206,12 @@ QColor PictureBox::Point(double x, double y) const {
 }
 
 void PictureBox::SavePicture(const std::string& fullPath) const {
-  QFileInfo fi(QString::fromStdString(fullPath));
+  FileReplacement file(fullPath);
+  QFileInfo fi(QString::fromStdString(file.TempPath()));
   if (!fi.absoluteDir().exists()) Raise(kErrPathNotFound, fullPath);
   EndPainting();
   if (!image_.save(fi.absoluteFilePath(), "BMP")) Raise(kErrDeviceIo, fullPath);
+  file.Commit();
 }
 
 void PictureBox::Repaint() {

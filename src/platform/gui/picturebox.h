@@ -32,9 +32,14 @@ class PictureBox : public QWidget {
   double ScaleWidth() const { return width_; }
   double ScaleHeight() const { return height_; }
 
+  // The largest picture: what a scrollable picture of the largest sensible graph needs, and
+  // no more, so that no drawing can take the memory of the machine.
+  static constexpr int kMaxSide = 32767;
+  static constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;  // 256 MB at 4 bytes a pixel
+
   // A new size in pixels. The drawing is kept as far as it fits; new area is background.
-  // The user scale keeps its numbers (it now spans the new size). Error 5 for a size below 1
-  // pixel, 7 when the image cannot be made.
+  // The user scale keeps its numbers (it now spans the new size). Error 380 for a size below
+  // 1 pixel or beyond the largest picture, 7 when the image cannot be made.
   void Resize(int widthPx, int heightPx);
 
   void Cls();
@@ -54,7 +59,9 @@ class PictureBox : public QWidget {
   double TextHeight(const std::string& text) const;
   QColor Point(double x, double y) const;  // colour under a point, invalid outside
 
-  // Saves the picture as a bitmap; error 76 when the folder is missing, 57 on a write error.
+  // Saves the picture as a bitmap, through a temporary file that replaces the old one, so a
+  // failed save leaves the old file as it was; error 76 when the folder is missing, 75 when
+  // the file is read-only, 57 on a write error.
   void SavePicture(const std::string& fullPath) const;
 
   QPointF ToPixel(double x, double y) const;
