@@ -1,6 +1,7 @@
 #include "core/calendar.h"
 #include "core/state.h"
 #include "simulator/checked_math.h"
+#include "simulator/fast_rhs.h"
 #include "simulator/rhs.h"
 #include "simulator/run.h"
 
@@ -15,6 +16,8 @@ void EvaluateRightHandSide(bool testText) {
 }
 
 void RungeKuttaStep(bool testText) {
+  // The test text shows the pair arrays of the last stage, which only the general form fills.
+  if (!testText && NewtonRungeKuttaStep()) return;
   const double h = S.CurrentStep;
   const int nv = S.NV;
   auto& sv = S.StateVector;

@@ -1,0 +1,19 @@
+#pragma once
+// The fast forms of the "Классика" step and right-hand side. Each computes what the general
+// form computes, to the last bits, and declines (returns false, having changed nothing the
+// general form reads) whenever the general form would raise a run-time error or take a way
+// of its own; the caller then runs the general form.
+
+namespace orv {
+
+namespace sim {
+// The forces of the next step are Newton's inverse square and nothing else: "Классика"
+// without retarded sources and without a velocity-dependent law, on the eleven bodies.
+bool NewtonForcesOnly();
+}  // namespace sim
+
+// One Runge-Kutta step of a Newtonian run, as RungeKuttaStep takes it, without the pair
+// arrays of the right-hand side (nothing reads them between the stages of such a run).
+bool NewtonRungeKuttaStep();
+
+}  // namespace orv
