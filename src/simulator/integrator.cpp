@@ -1,5 +1,6 @@
 #include "core/calendar.h"
 #include "core/state.h"
+#include "platform/vector_state.h"
 #include "simulator/checked_math.h"
 #include "simulator/fast_rhs.h"
 #include "simulator/rhs.h"
@@ -189,6 +190,8 @@ void CopyHistoryForTestBench() {
 }
 
 PassEnd RunPass(const PassOptions& o, RunView& view) {
+  // The window's work between passes may have left the vector registers in the slow state.
+  ClearUpperVectorState();
   if (S.ModelMode != 1) {
     if (!ImitatorStep(o)) return PassEnd::Stop;
   } else {
