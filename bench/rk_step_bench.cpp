@@ -50,6 +50,10 @@ void BM_NewtonStepVsTight(benchmark::State& state) {
 }
 BENCHMARK(BM_NewtonStepVsTight)->Apply(AddMin);
 
+// The bodies of the default run: the Sun and the nine planets, the eleventh object off.
+void BM_TenBodyStepVsTight(benchmark::State& state) { StepAgainstTight(state, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}); }
+BENCHMARK(BM_TenBodyStepVsTight)->Apply(AddMin);
+
 // Only the Sun and Mercury are on: the other nine bodies cost (almost) nothing.
 void BM_TwoBodyStepVsTight(benchmark::State& state) { StepAgainstTight(state, {0, 1}); }
 BENCHMARK(BM_TwoBodyStepVsTight)->Apply(AddMin);

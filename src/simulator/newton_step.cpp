@@ -46,7 +46,7 @@ struct PairTable {
   // (X(k) - X(i)) / r^3 of k (-toK) and of i (+toI): PairOn(source, receiver) Mass(source)
   // Mass(receiver) gamma / Mass(receiver).
   int start[kBodies + 1] = {};
-  int pairs = 0;
+  bool contiguous = false;  // the partners of each body i are i + 1, i + 2, ...
   int sources = 0;  // the bodies i with pairs of their own, in order
   int8_t source[kBodies] = {};
   int8_t partner[kPairs] = {};
@@ -96,7 +96,9 @@ void Build(PairTable& t) {
     if (p > first) t.source[t.sources++] = static_cast<int8_t>(i);
   }
   t.start[kBodies] = p;
-  t.pairs = p;
+  t.contiguous = true;
+  for (int i = 0; i < kBodies; ++i)
+    for (int q = t.start[i]; q < t.start[i + 1]; ++q) t.contiguous = t.contiguous && t.partner[q] == i + 1 + (q - t.start[i]);
   t.moving = t.idle = 0;
   for (int b = 0; b < kBodies; ++b) {
     if (acts[b])
@@ -108,12 +110,12 @@ void Build(PairTable& t) {
 }
 
 // Accelerations of the moving bodies at the stage state s (the layout of StateVector) into
-// a (a block of 11 per axis); the idle bodies' entries are not touched. kComplete: every pair
-// acts, so that the partners of body i are i + 1..10. kCheck: returns true when a line of a
+// a (a block of 11 per axis); kAll: the idle bodies' entries are set to 0 as well, else left
+// as they are. kContiguous: the partners of every body i are i + 1, i + 2, ... in turn. kCheck: returns true when a line of a
 // pair has dX = 0 (the general path takes a way of its own there, and raises an error when dY
 // is 0 as well) or is too long to square (an overflow there). Only the first stage is checked:
 // it alone starts from the state both paths share, the others differ in the last bits.
-template <bool kCheck, bool kComplete>
+template <bool kCheck, bool kAll, bool kContiguous>
 bool Accelerations(const PairTable& t, const double* s, double* a) {
   const double* x = s;
   const double* y = s + 11;
@@ -121,9 +123,13 @@ bool Accelerations(const PairTable& t, const double* s, double* a) {
   double* ax = a;
   double* ay = a + 11;
   double* az = a + 22;
-  for (int n = 0; n < t.moving; ++n) {
-    const int b = t.movingBody[n];
-    ax[b] = ay[b] = az[b] = 0;
+  if constexpr (kAll) {
+    for (int j = 0; j < 33; ++j) a[j] = 0;
+  } else {
+    for (int n = 0; n < t.moving; ++n) {
+      const int b = t.movingBody[n];
+      ax[b] = ay[b] = az[b] = 0;
+    }
   }
   bool odd = false;
   for (int n = 0; n < t.sources; ++n) {
@@ -133,7 +139,7 @@ bool Accelerations(const PairTable& t, const double* s, double* a) {
     const double xi = x[i], yi = y[i], zi = z[i];
     double axi = 0, ayi = 0, azi = 0;
     for (; p < end; ++p) {
-      const int k = kComplete ? i + 1 + (p - t.start[i]) : t.partner[p];
+      const int k = kContiguous ? i + 1 + (p - t.start[i]) : t.partner[p];
       const double dx = x[k] - xi, dy = y[k] - yi, dz = z[k] - zi;
       const double r2 = dx * dx + dy * dy + dz * dz;
       if constexpr (kCheck) odd |= dx == 0 || dx * dx + dy * dy == 0 || !(r2 <= DBL_MAX);
@@ -177,7 +183,7 @@ struct Components {
 
 // The step from StateVector into StateVector and DerivVector; false, with StateVector as it
 // was, when the general path has to take it.
-template <bool kAll, bool kComplete>
+template <bool kAll, bool kContiguous>
 bool Step(const PairTable& t, double h) {
   double* const sv = S.StateVector.data();
   double* const d = S.DerivVector.data();
@@ -190,7 +196,7 @@ bool Step(const PairTable& t, double h) {
   static double at[33], out[kComponents];
   const Components<kAll> all{t};
 
-  if (Accelerations<true, kComplete>(t, s0, f1)) return false;
+  if (Accelerations<true, kAll, kContiguous>(t, s0, f1)) return false;
   all.ForEachPosition([&](int j) {
     k1[j] = h * s0[j + 33];
     k1[j + 33] = h * f1[j];
@@ -199,7 +205,7 @@ bool Step(const PairTable& t, double h) {
   // velocity of the stage state, 33 places further on.
   auto stage = [&](const double* kp, double part, double* k, double* f) {
     all.ForEachPosition([&](int j) { at[j] = s0[j] + kp[j] * part; });
-    Accelerations<false, kComplete>(t, at, f);
+    Accelerations<false, kAll, kContiguous>(t, at, f);
     all.ForEachPosition([&](int j) {
       k[j] = h * (s0[j + 33] + kp[j + 33] * part);
       k[j + 33] = h * f[j];
@@ -209,29 +215,53 @@ bool Step(const PairTable& t, double h) {
   stage(k2, 0.5, k3, f3);
   stage(k3, 1, k4, f4);
 
+  // The new state, and whether all of it is finite: x 0 is 0 for a finite x, NaN otherwise.
   constexpr double kSixth = 1.0 / 6;
-  bool overflow = false;
-  all.ForEach([&](int j) {
-    out[j] = s0[j] + (k1[j] + 2 * k2[j] + 2 * k3[j] + k4[j]) * kSixth;
-    overflow |= !(std::fabs(out[j]) <= DBL_MAX);
-  });
-  if constexpr (!kAll) {
-    // The straight lines below, of the bodies no pair moves.
-    // x 0 is 0 for a finite x and NaN otherwise.
-    const V2 hh = {h, h}, zero = {0, 0};
-    V2 nan1 = zero, nan2 = zero;
+  auto derivative = [&] {
+    all.ForEachPosition([&](int j) {
+      d[j] = s0[j + 33] + k3[j + 33];  // the velocity of the stage-4 state
+      d[j + 33] = (f1[j] + 2 * f2[j] + 2 * f3[j] + f4[j]) * kSixth;
+    });
+  };
+  const V2 hh = {h, h}, zero = {0, 0};
+  V2 nan1 = zero, nan2 = zero;
+  if constexpr (kAll) {
+    derivative();
+    // In place, the old state kept in k1 for the general path should the new not be finite.
+    const V2 sixth = {kSixth, kSixth}, two = {2, 2};
+    auto fresh = [&](int j) {
+      const V2 old = Load(sv + j);
+      const V2 x = old + (Load(k1 + j) + two * Load(k2 + j) + two * Load(k3 + j) + Load(k4 + j)) * sixth;
+      Store(k1 + j, old);
+      Store(sv + j, x);
+      return x * zero;
+    };
+    for (int j = 0; j < kComponents - 2; j += 4) {
+      nan1 += fresh(j);
+      nan2 += fresh(j + 2);
+    }
+    nan1 += fresh(kComponents - 2);
+    const V2 nan = nan1 + nan2;
+    if (nan[0] != 0 || nan[1] != 0) {
+      for (int j = 0; j < kComponents; j += 2) Store(sv + j, Load(k1 + j));
+      return false;
+    }
+    return true;
+  } else {
+    double nan = 0;
+    all.ForEach([&](int j) {
+      out[j] = s0[j] + (k1[j] + 2 * k2[j] + 2 * k3[j] + k4[j]) * kSixth;
+      nan += out[j] * 0;
+    });
+    // The straight lines of the bodies no pair moves, written below.
     for (int j = 0; j < 32; j += 4) {
       nan1 += (Load(s0 + j) + hh * Load(s0 + j + 33)) * zero;
       nan2 += (Load(s0 + j + 2) + hh * Load(s0 + j + 35)) * zero;
     }
-    const V2 nan = nan1 + nan2;
-    overflow |= !(std::fabs(s0[32] + h * s0[65]) <= DBL_MAX) || nan[0] != 0 || nan[1] != 0;
-  }
-  if (overflow) return false;
+    const V2 sum = nan1 + nan2;
+    if (nan + (s0[32] + h * s0[65]) * 0 + sum[0] + sum[1] != 0) return false;
 
-  if constexpr (!kAll) {
-    // A body no pair moves goes on in a straight line; the moving ones are written over below.
-    const V2 hh = {h, h}, zero = {0, 0};
+    // Every body on its straight line, then the moving ones where the stages took them.
     for (int j = 0; j < 32; j += 2) {
       const V2 v = Load(sv + j + 33);
       Store(d + j, v);
@@ -241,14 +271,7 @@ bool Step(const PairTable& t, double h) {
     d[32] = sv[65];
     d[65] = 0;
     sv[32] += h * sv[65];
-  }
-  all.ForEachPosition([&](int j) {
-    d[j] = s0[j + 33] + k3[j + 33];  // the velocity of the stage-4 state
-    d[j + 33] = (f1[j] + 2 * f2[j] + 2 * f3[j] + f4[j]) * kSixth;
-  });
-  if constexpr (kAll) {
-    for (int j = 0; j < kComponents; j += 2) Store(sv + j, Load(out + j));
-  } else {
+    derivative();
     all.ForEach([&](int j) { sv[j] = out[j]; });
   }
   return true;
@@ -270,9 +293,10 @@ bool NewtonRungeKuttaStep() {
   if (!t.usable || !(std::fabs(S.Vgr) > 1e-150)) return false;
 
   const double h = S.CurrentStep;
-  const bool done = t.pairs == kPairs ? Step<true, true>(t, h)
-                    : t.moving == kBodies ? Step<true, false>(t, h)
-                                          : Step<false, false>(t, h);
+  // Most bodies moving: the stages run over all of them, the idle ones with no acceleration.
+  const bool all = 2 * t.moving > kBodies;
+  const bool done = all ? (t.contiguous ? Step<true, true>(t, h) : Step<true, false>(t, h))
+                        : (t.contiguous ? Step<false, true>(t, h) : Step<false, false>(t, h));
   if (!done) return false;
 
   S.StageCounter = 0;
