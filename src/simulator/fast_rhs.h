@@ -10,6 +10,17 @@ namespace sim {
 // The forces of the next step are Newton's inverse square and nothing else: "Классика"
 // without retarded sources and without a velocity-dependent law, on the eleven bodies.
 bool NewtonForcesOnly();
+
+// One stage of the "Классика" right-hand side as the Runge-Kutta step evaluates it (Diffur
+// without the test text), without the pair arrays that only Diffur's own callers read: with
+// retarded sources (DX1, DX2) and any force law.
+bool FastClassicStage();
+
+// PairKinematics, the pair arrays it leaves being the ones a later stage or pass reads; the
+// angles only for the test pair, which the test-pair printout shows. Raises the overflow of a
+// quotient as PairKinematics does.
+bool FastPairKinematics();
+
 }  // namespace sim
 
 // One Runge-Kutta step of a Newtonian run, as RungeKuttaStep takes it, without the pair
