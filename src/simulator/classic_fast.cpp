@@ -31,46 +31,77 @@ inline double Sense(double v) { return v < 0 ? -1.0 : 1.0; }
 
 inline bool IsFinite(double x) { return std::fabs(x) <= DBL_MAX; }
 
-// The line of the pair (i, k) from the source's position seen at the receiver k: the
-// instantaneous vector d, or with `kod` 1 or 2 the source moved back over the propagation
-// time in two passes (by its velocity, or its velocity and acceleration).
-struct Line {
-  double dx, dy, dz, r, t;  // vector, length, propagation time r / Vgr
+// The lines of every pair (i, k), i != k, at i * 11 + k: the vector from the source's
+// position seen at the receiver k, its length and the propagation time length / Vgr. With
+// `kod` 1 or 2 the source is moved back over the propagation time in two passes (by its
+// velocity, or its velocity and acceleration), else it is seen where it is. Each pass is a
+// loop of its own over all pairs, so that the pairs' square roots overlap.
+constexpr int kPairsGrid = kBodies * kBodies;
+struct Lines {
+  double dx[kPairsGrid], dy[kPairsGrid], dz[kPairsGrid], r[kPairsGrid], t[kPairsGrid];
 };
 
-inline Line SeenLine(const double* x, const double* y, const double* z, const double* vx, const double* vy,
-                     const double* vz, const double* ax, const double* ay, const double* az, int i, int k, int kod,
-                     double vgr, bool& odd) {
-  const double dx0 = x[k] - x[i], dy0 = y[k] - y[i], dz0 = z[k] - z[i];
-  const double r0sq = dx0 * dx0 + dy0 * dy0 + dz0 * dz0;
-  // Two bodies at one place, or too far apart to square: the general forms' error.
-  odd |= !(r0sq > 1e-250) || !IsFinite(r0sq);
-  Line l{dx0, dy0, dz0, std::sqrt(r0sq), 0};
-  l.t = l.r / vgr;
-  if (kod == 0) return l;
-  for (int pass = 1; pass <= 2; ++pass) {
-    const double t = l.t;
-    if (kod == 1) {
-      l.dx = dx0 + vx[i] * t;
-      l.dy = dy0 + vy[i] * t;
-      l.dz = dz0 + vz[i] * t;
-    } else {
-      const double h = t * t / 2;
-      l.dx = dx0 + vx[i] * t - ax[i] * h;
-      l.dy = dy0 + vy[i] * t - ay[i] * h;
-      l.dz = dz0 + vz[i] * t - az[i] * h;
+// False when a line is degenerate: two bodies at one place, a line too long to square, or
+// a line along the Y-Z plane (the general forms take a way of their own there, and raise
+// their error when dY is 0 as well).
+bool SeenLines(const double* x, const double* y, const double* z, const double* vx, const double* vy,
+               const double* vz, const double* ax, const double* ay, const double* az, int kod, double vgr,
+               Lines& l) {
+  static double x0[kPairsGrid], y0[kPairsGrid], z0[kPairsGrid];
+  const double inv = 1 / vgr;
+  bool odd = false;
+  // The present lines, each unordered pair once.
+  for (int i = 0; i < kBodies; ++i) {
+    for (int k = i + 1; k < kBodies; ++k) {
+      const int g = i * kBodies + k, gr = k * kBodies + i;
+      const double dx = x[k] - x[i], dy = y[k] - y[i], dz = z[k] - z[i];
+      const double r2 = dx * dx + dy * dy + dz * dz;
+      odd |= !(r2 > 1e-250) || !IsFinite(r2);
+      x0[g] = l.dx[g] = dx;
+      y0[g] = l.dy[g] = dy;
+      z0[g] = l.dz[g] = dz;
+      x0[gr] = l.dx[gr] = -dx;
+      y0[gr] = l.dy[gr] = -dy;
+      z0[gr] = l.dz[gr] = -dz;
+      l.r[g] = l.r[gr] = std::sqrt(r2);
+      l.t[g] = l.t[gr] = l.r[g] * inv;
     }
-    const double r2 = l.dx * l.dx + l.dy * l.dy + l.dz * l.dz;
-    odd |= !IsFinite(r2);
-    l.r = std::sqrt(r2);
-    l.t = l.r / vgr;
   }
-  return l;
+  for (int pass = kod == 0 ? 3 : 1; pass <= 2; ++pass) {
+    for (int i = 0; i < kBodies; ++i) {
+      const double wx = vx[i], wy = vy[i], wz = vz[i];
+      const double bx = kod == 1 ? 0 : ax[i], by = kod == 1 ? 0 : ay[i], bz = kod == 1 ? 0 : az[i];
+      for (int k = 0; k < kBodies; ++k) {
+        if (k == i) continue;
+        const int g = i * kBodies + k;
+        const double t = l.t[g];
+        double dx, dy, dz;
+        if (kod == 1) {
+          dx = x0[g] + wx * t;
+          dy = y0[g] + wy * t;
+          dz = z0[g] + wz * t;
+        } else {
+          const double h = t * t / 2;
+          dx = x0[g] + wx * t - bx * h;
+          dy = y0[g] + wy * t - by * h;
+          dz = z0[g] + wz * t - bz * h;
+        }
+        const double r2 = dx * dx + dy * dy + dz * dz;
+        odd |= !IsFinite(r2);
+        l.dx[g] = dx;
+        l.dy[g] = dy;
+        l.dz[g] = dz;
+        l.r[g] = std::sqrt(r2);
+        l.t[g] = l.r[g] * inv;
+      }
+    }
+  }
+  for (int g = 0; g < kPairsGrid; ++g) {
+    if (g % (kBodies + 1) == 0) continue;  // the diagonal
+    odd |= !(l.dx[g] != 0 && l.dx[g] * l.dx[g] + l.dy[g] * l.dy[g] > 0);
+  }
+  return !odd;
 }
-
-// A line along the Y-Z plane takes the general forms' way of their own (and a zero dX and dY
-// their error).
-inline bool Plain(const Line& l) { return l.dx != 0 && l.dx * l.dx + l.dy * l.dy > 0; }
 
 }  // namespace
 
@@ -108,15 +139,19 @@ bool sim::FastClassicStage() {
   const double k1 = S.kPgr1, k2 = S.kPgr2, vgr2 = vgr * vgr;
   const double ts = stage == 4 ? h : h / 2;  // time since the start of the step at stages 2 to 4
 
+  static Lines lines;
+  if (!SeenLines(x, y, z, vx, vy, vz, ax, ay, az, kod, vgr, lines)) return false;
   double fx[kBodies] = {}, fy[kBodies] = {}, fz[kBodies] = {};
   bool odd = false;
   for (int i = 0; i < kBodies; ++i) {
     const double sx = Sense(vx[i]), sy = Sense(vy[i]), sz = Sense(vz[i]);
     for (int k = 0; k < kBodies; ++k) {
       if (k == i) continue;
-      const Line l = SeenLine(x, y, z, vx, vy, vz, ax, ay, az, i, k, kod, vgr, odd);
-      odd |= !Plain(l);
-      const double r = l.r, inv = 1 / r;
+      const int gi = i * kBodies + k;
+      const struct {
+        double dx, dy, dz, t;
+      } l{lines.dx[gi], lines.dy[gi], lines.dz[gi], lines.t[gi]};
+      const double r = lines.r[gi], inv = 1 / r;
       const double ux = l.dx * inv, uy = l.dy * inv, uz = l.dz * inv;
       const double c = static_cast<double>(S.PairOn.data()[i].data()[k]) * mass[i] * mass[k] * gamma;
       const double f0 = c * inv * inv;
@@ -296,21 +331,21 @@ bool sim::FastPairKinematics() {
 
   // Lines, retarded source velocities and the projections: nothing the general form reads
   // is changed until every line has passed its checks.
+  static Lines lines;
+  if (!SeenLines(x, y, z, vx, vy, vz, ax, ay, az, kod, vgr, lines)) return false;
   double ux[kBodies][kBodies], uy[kBodies][kBodies], uz[kBodies][kBodies], tik[kBodies][kBodies];
-  bool odd = false;
   for (int i = 0; i < kBodies; ++i) {
     for (int k = 0; k < kBodies; ++k) {
       if (k == i) continue;
-      const Line l = SeenLine(x, y, z, vx, vy, vz, ax, ay, az, i, k, kod, vgr, odd);
-      odd |= !Plain(l);
-      const double inv = 1 / l.r;
-      ux[i][k] = l.dx * inv;
-      uy[i][k] = l.dy * inv;
-      uz[i][k] = l.dz * inv;
-      tik[i][k] = l.t;
+      const int g = i * kBodies + k;
+      const double inv = 1 / lines.r[g];
+      ux[i][k] = lines.dx[g] * inv;
+      uy[i][k] = lines.dy[g] * inv;
+      uz[i][k] = lines.dz[g] * inv;
+      tik[i][k] = lines.t[g];
     }
   }
-  if (odd) return false;
+  bool odd = false;
 
   for (int i = 0; i < kBodies; ++i) {
     const double sx = Sense(vx[i]), sy = Sense(vy[i]), sz = Sense(vz[i]);
