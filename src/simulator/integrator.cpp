@@ -222,7 +222,8 @@ PassEnd RunPass(const PassOptions& o, RunView& view) {
       view.TestPairPrintout();
       if (S.kodDX == 3) CopyHistoryForTestBench();
     }
-    if (!sim::FastPairKinematics()) PairKinematics();
+    // The test text shows what the general forms leave.
+    if (o.testText || !sim::FastPairKinematics()) PairKinematics();
   }
   MeasureTrackedOrbit(o, view);
   AdvanceClock();

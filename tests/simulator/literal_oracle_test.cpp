@@ -13,10 +13,15 @@
 namespace orv::test {
 namespace {
 
+// Which bodies act: all the start window ticks, the Sun and Mercury alone, or all but the Sun
+// held by none of the planets.
+enum class Bodies { Default, SunAndMercury, SunUnmoved };
+
 struct Variant {
   const char* name;
   int16_t retard, kodDX, kodPgr, kodDRdt, kodA2, kodLW;
   double k1, k2;
+  Bodies bodies = Bodies::Default;
 };
 
 const Variant kVariants[] = {
@@ -34,6 +39,9 @@ const Variant kVariants[] = {
     {"Olvinov", 1, 2, 7, 1, 0, 0, 0, 0},
     {"Weber, terms between steps", 1, 1, 2, 0, 1, 0, 0.5, 1},
     {"Gerber closed form without retarded sources", 1, 0, 4, 1, 0, 0, 3, 6},
+    {"Newton, the Sun and Mercury alone", 0, 0, 0, 0, 0, 0, 0, 0, Bodies::SunAndMercury},
+    {"Newton, the Sun unmoved", 0, 0, 0, 0, 0, 0, 0, 0, Bodies::SunUnmoved},
+    {"Weber, the Sun and Mercury alone", 1, 2, 2, 1, 0, 0, 0.5, 1, Bodies::SunAndMercury},
 };
 
 class LiteralOracle : public Form2Test {
@@ -42,6 +50,9 @@ class LiteralOracle : public Form2Test {
   // switches.
   void StartDefaultSystem(const Variant& v) {
     Reload();
+    if (v.bodies == Bodies::SunAndMercury) OnlyBodies({1});
+    if (v.bodies == Bodies::SunUnmoved)
+      for (int b = 1; b <= 10; ++b) S.PairOn[b][0] = 0;
     S.kodDX = v.kodDX;
     S.kodPgr = v.kodPgr;
     S.kodDRdt = v.kodDRdt;
