@@ -13,10 +13,16 @@
 #include "core/state.h"
 #include "simulator/fast_rhs.h"
 #include "simulator/pair_terms.h"
+#include "simulator/vec2.h"
 
 namespace orv {
 
 namespace {
+
+using sim::Load;
+using sim::Sqrt;
+using sim::Store;
+using sim::V2;
 
 constexpr int kBodies = 11;
 
@@ -31,11 +37,15 @@ inline double Sense(double v) { return v < 0 ? -1.0 : 1.0; }
 
 inline bool IsFinite(double x) { return std::fabs(x) <= DBL_MAX; }
 
+// A line along the Y-Z plane takes the general forms' way of their own (and a zero dX and dY
+// their error).
+inline bool Plain(double dx, double dy) { return dx != 0 && dx * dx + dy * dy > 0; }
+
 // The lines of every pair (i, k), i != k, at i * 11 + k: the vector from the source's
 // position seen at the receiver k, its length and the propagation time length / Vgr. With
 // `kod` 1 or 2 the source is moved back over the propagation time in two passes (by its
 // velocity, or its velocity and acceleration), else it is seen where it is. Each pass is a
-// loop of its own over all pairs, so that the pairs' square roots overlap.
+// loop of its own over all pairs, two receivers at a time, so that the square roots overlap.
 constexpr int kPairsGrid = kBodies * kBodies;
 struct Lines {
   double dx[kPairsGrid], dy[kPairsGrid], dz[kPairsGrid], r[kPairsGrid], t[kPairsGrid];
@@ -47,10 +57,17 @@ struct Lines {
 bool SeenLines(const double* x, const double* y, const double* z, const double* vx, const double* vy,
                const double* vz, const double* ax, const double* ay, const double* az, int kod, double vgr,
                Lines& l) {
-  static double x0[kPairsGrid], y0[kPairsGrid], z0[kPairsGrid];
+  // The present lines; the diagonal a line of length 1 that nothing reads. The propagation
+  // times of the present lines and of the first pass are kept apart from the last.
+  static double x0[kPairsGrid], y0[kPairsGrid], z0[kPairsGrid], t0[kPairsGrid], t1[kPairsGrid];
+  static const bool diagonal = [] {
+    for (int g = 0; g < kPairsGrid; g += kBodies + 1) x0[g] = 1;
+    return true;
+  }();
+  (void)diagonal;
   const double inv = 1 / vgr;
   bool odd = false;
-  // The present lines, each unordered pair once.
+  double* const present = kod == 0 ? l.t : t0;
   for (int i = 0; i < kBodies; ++i) {
     for (int k = i + 1; k < kBodies; ++k) {
       const int g = i * kBodies + k, gr = k * kBodies + i;
@@ -64,42 +81,46 @@ bool SeenLines(const double* x, const double* y, const double* z, const double* 
       y0[gr] = l.dy[gr] = -dy;
       z0[gr] = l.dz[gr] = -dz;
       l.r[g] = l.r[gr] = std::sqrt(r2);
-      l.t[g] = l.t[gr] = l.r[g] * inv;
+      present[g] = present[gr] = l.r[g] * inv;
     }
   }
-  for (int pass = kod == 0 ? 3 : 1; pass <= 2; ++pass) {
+  if (kod == 0) {
+    for (int i = 0; i < kBodies; ++i)
+      for (int k = i + 1; k < kBodies; ++k) odd |= !Plain(x0[i * kBodies + k], y0[i * kBodies + k]);
+    return !odd;
+  }
+  const V2 inv2 = {inv, inv}, half = {0.5, 0.5}, zero = {0, 0};
+  V2 nan = zero;
+  typedef long long Mask __attribute__((vector_size(16)));
+  Mask bent = {0, 0};
+  for (int pass = 1; pass <= 2; ++pass) {
+    const double* tIn = pass == 1 ? t0 : t1;
+    double* tOut = pass == 1 ? t1 : l.t;
     for (int i = 0; i < kBodies; ++i) {
-      const double wx = vx[i], wy = vy[i], wz = vz[i];
-      const double bx = kod == 1 ? 0 : ax[i], by = kod == 1 ? 0 : ay[i], bz = kod == 1 ? 0 : az[i];
-      for (int k = 0; k < kBodies; ++k) {
-        if (k == i) continue;
-        const int g = i * kBodies + k;
-        const double t = l.t[g];
-        double dx, dy, dz;
-        if (kod == 1) {
-          dx = x0[g] + wx * t;
-          dy = y0[g] + wy * t;
-          dz = z0[g] + wz * t;
-        } else {
-          const double h = t * t / 2;
-          dx = x0[g] + wx * t - bx * h;
-          dy = y0[g] + wy * t - by * h;
-          dz = z0[g] + wz * t - bz * h;
-        }
-        const double r2 = dx * dx + dy * dy + dz * dz;
-        odd |= !IsFinite(r2);
-        l.dx[g] = dx;
-        l.dy[g] = dy;
-        l.dz[g] = dz;
-        l.r[g] = std::sqrt(r2);
-        l.t[g] = l.r[g] * inv;
+      const double bs = kod == 1 ? 0 : 1;
+      const V2 wx = {vx[i], vx[i]}, wy = {vy[i], vy[i]}, wz = {vz[i], vz[i]};
+      const V2 bx = {bs * ax[i], bs * ax[i]}, by = {bs * ay[i], bs * ay[i]}, bz = {bs * az[i], bs * az[i]};
+      // Receivers 0..9 in pairs, then 9 once more beside 10.
+      const int g0 = i * kBodies;
+      for (int k = 0; k < kBodies; k += 2) {
+        const int g = g0 + (k < kBodies - 1 ? k : kBodies - 2);
+        const V2 t = Load(tIn + g), h = t * t * half;
+        const V2 dx = Load(x0 + g) + wx * t - bx * h;
+        const V2 dy = Load(y0 + g) + wy * t - by * h;
+        const V2 dz = Load(z0 + g) + wz * t - bz * h;
+        const V2 rxy2 = dx * dx + dy * dy, r2 = rxy2 + dz * dz;
+        nan += r2 * zero;
+        if (pass == 2) bent |= (dx == zero) | (rxy2 <= zero) | (rxy2 != rxy2);
+        const V2 r = Sqrt(r2);
+        Store(l.dx + g, dx);
+        Store(l.dy + g, dy);
+        Store(l.dz + g, dz);
+        Store(l.r + g, r);
+        Store(tOut + g, r * inv2);
       }
     }
   }
-  for (int g = 0; g < kPairsGrid; ++g) {
-    if (g % (kBodies + 1) == 0) continue;  // the diagonal
-    odd |= !(l.dx[g] != 0 && l.dx[g] * l.dx[g] + l.dy[g] * l.dy[g] > 0);
-  }
+  odd |= nan[0] != 0 || nan[1] != 0 || bent[0] != 0 || bent[1] != 0;
   return !odd;
 }
 

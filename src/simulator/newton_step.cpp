@@ -12,19 +12,15 @@
 #include "core/state.h"
 #include "simulator/fast_rhs.h"
 #include "simulator/run.h"
+#include "simulator/vec2.h"
 
 namespace orv {
 
 namespace {
 
-// Two doubles at a time, at any address of a double.
-typedef double V2 __attribute__((vector_size(16)));
-inline V2 Load(const double* p) {
-  V2 v;
-  __builtin_memcpy(&v, p, sizeof v);
-  return v;
-}
-inline void Store(double* p, V2 v) { __builtin_memcpy(p, &v, sizeof v); }
+using sim::Load;
+using sim::Store;
+using sim::V2;
 
 constexpr int kBodies = 11;      // bodies 0..10
 constexpr int kPairs = kBodies * (kBodies - 1) / 2;
