@@ -67,28 +67,28 @@ bool SeenLines(const double* x, const double* y, const double* z, const double* 
   (void)diagonal;
   const double inv = 1 / vgr;
   bool odd = false;
-  double* const present = kod == 0 ? l.t : t0;
+  // The present lines, each unordered pair once: the lines themselves without a retarded
+  // source, else the start of its passes.
+  double *px = l.dx, *py = l.dy, *pz = l.dz, *pt = l.t;
+  if (kod != 0) px = x0, py = y0, pz = z0, pt = t0;
   for (int i = 0; i < kBodies; ++i) {
     for (int k = i + 1; k < kBodies; ++k) {
       const int g = i * kBodies + k, gr = k * kBodies + i;
       const double dx = x[k] - x[i], dy = y[k] - y[i], dz = z[k] - z[i];
       const double r2 = dx * dx + dy * dy + dz * dz;
-      odd |= !(r2 > 1e-250) || !IsFinite(r2);
-      x0[g] = l.dx[g] = dx;
-      y0[g] = l.dy[g] = dy;
-      z0[g] = l.dz[g] = dz;
-      x0[gr] = l.dx[gr] = -dx;
-      y0[gr] = l.dy[gr] = -dy;
-      z0[gr] = l.dz[gr] = -dz;
-      l.r[g] = l.r[gr] = std::sqrt(r2);
-      present[g] = present[gr] = l.r[g] * inv;
+      odd |= !(r2 > 1e-250) || !IsFinite(r2) || !Plain(dx, dy);
+      px[g] = dx;
+      py[g] = dy;
+      pz[g] = dz;
+      px[gr] = -dx;
+      py[gr] = -dy;
+      pz[gr] = -dz;
+      const double r = std::sqrt(r2);
+      if (kod == 0) l.r[g] = l.r[gr] = r;
+      pt[g] = pt[gr] = r * inv;
     }
   }
-  if (kod == 0) {
-    for (int i = 0; i < kBodies; ++i)
-      for (int k = i + 1; k < kBodies; ++k) odd |= !Plain(x0[i * kBodies + k], y0[i * kBodies + k]);
-    return !odd;
-  }
+  if (kod == 0) return !odd;
   const V2 inv2 = {inv, inv}, half = {0.5, 0.5}, zero = {0, 0};
   V2 nan = zero;
   typedef long long Mask __attribute__((vector_size(16)));
