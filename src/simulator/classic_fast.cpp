@@ -158,7 +158,10 @@ bool sim::FastClassicStage() {
   const int kod = retarded ? kodDX : 0;
   const bool retardedVelocity = retardOn == 1 && kodDX > 0;
   const double k1 = S.kPgr1, k2 = S.kPgr2, vgr2 = vgr * vgr;
+  // Divisions by the same number, as products with its inverse.
+  const double invV = 1 / vgr, invV2 = 1 / vgr2;
   const double ts = stage == 4 ? h : h / 2;  // time since the start of the step at stages 2 to 4
+  const double invH = 1 / h, invTs = 1 / ts;
 
   static Lines lines;
   if (!SeenLines(x, y, z, vx, vy, vz, ax, ay, az, kod, vgr, lines)) return false;
@@ -204,9 +207,9 @@ bool sim::FastClassicStage() {
         if (kodA2 == 0) {
           const double change = (dv2 - At(S.dV20, i, k)) - (dv1 - At(S.dV10, i, k));
           if (stage == 2 || stage == 3)
-            At(S.d2Rdt2, i, k) = 2 * change / h;
+            At(S.d2Rdt2, i, k) = 2 * change * invH;
           else if (stage == 4)
-            At(S.d2Rdt2, i, k) = change / h;
+            At(S.d2Rdt2, i, k) = change * invH;
         } else if (kodA2 == 1) {
           double& av1 = At(S.AV1, i, k);
           double& av2 = At(S.AV2, i, k);
@@ -228,9 +231,9 @@ bool sim::FastClassicStage() {
           At(S.Vzap, i, k) = std::sqrt(vzx * vzx + vzy * vzy + vzz * vzz);
           if (midStep) {
             if (kodA2 == 0) {
-              At(S.AXzap, i, k) = (vzx - At(S.PairDX, i, k)) / ts;
-              At(S.AYzap, i, k) = (vzy - At(S.PairDY, i, k)) / ts;
-              At(S.AZzap, i, k) = (vzz - At(S.PairDZ, i, k)) / ts;
+              At(S.AXzap, i, k) = (vzx - At(S.PairDX, i, k)) * invTs;
+              At(S.AYzap, i, k) = (vzy - At(S.PairDY, i, k)) * invTs;
+              At(S.AZzap, i, k) = (vzz - At(S.PairDZ, i, k)) * invTs;
             } else if (kodA2 == 1) {
               At(S.AXzap, i, k) = At(S.AXzap0, i, k) + ts * S.dAX.data()[i];
               At(S.AYzap, i, k) = At(S.AYzap0, i, k) + ts * S.dAY.data()[i];
@@ -240,13 +243,13 @@ bool sim::FastClassicStage() {
           At(S.dA1, i, k) = sz * uz * std::fabs(At(S.AZzap, i, k)) + sx * ux * std::fabs(At(S.AXzap, i, k)) +
                             sy * uy * std::fabs(At(S.AYzap, i, k));
         }
-        const double rf = r - r * dv1 / vgr;
+        const double rf = r - r * dv1 * invV;
         At(S.Rf, i, k) = rf;
         const double f = -static_cast<double>(S.PairOn.data()[i].data()[k]) * mass[i] * mass[k] * gamma /
-                         (rf * rf * rf) / vgr2;
-        const double ex = l.dx - r * At(S.VXzap, i, k) / vgr;
-        const double ey = l.dy - r * At(S.VYzap, i, k) / vgr;
-        const double ez = l.dz - r * At(S.VZzap, i, k) / vgr;
+                         (rf * rf * rf) * invV2;
+        const double ex = l.dx - r * At(S.VXzap, i, k) * invV;
+        const double ey = l.dy - r * At(S.VYzap, i, k) * invV;
+        const double ez = l.dz - r * At(S.VZzap, i, k) * invV;
         double cx, cy, cz;
         if (S.kodLW == 0) {
           const double vz0 = At(S.Vzap, i, k);
@@ -270,11 +273,11 @@ bool sim::FastClassicStage() {
       double f = f0;
       switch (law) {
         case 2:  // Weber
-          f = f0 * ((1 - k1 * drdt * drdt / vgr2) + k2 * r * d2 / vgr2);
+          f = f0 * ((1 - k1 * drdt * drdt * invV2) + k2 * r * d2 * invV2);
           break;
         case 3: {  // Gerber as a series
-          const double ve = vgr + dv1, ve2 = ve * ve;
-          f = f0 * ((1 - k1 * drdt * drdt / ve2) + k2 * r * d2 / ve2);
+          const double ve = vgr + dv1, inv2 = 1 / (ve * ve);
+          f = f0 * ((1 - k1 * drdt * drdt * inv2) + k2 * r * d2 * inv2);
           break;
         }
         case 4: {  // Gerber in closed form
@@ -283,7 +286,7 @@ bool sim::FastClassicStage() {
           break;
         }
         case 6:  // Тирэн
-          f = (1 - k1 * dv2 / vgr) * f0 / (1 - k2 * dv1 / vgr);
+          f = (1 - k1 * dv2 * invV) * f0 / (1 - k2 * dv1 * invV);
           break;
         case 7: {  // Ольвинов, with the current speeds of the two bodies
           const double vk2 = vx[k] * vx[k] + vy[k] * vy[k] + vz[k] * vz[k];
@@ -340,6 +343,7 @@ bool sim::FastPairKinematics() {
   if (S.NT != kBodies - 1 || !(std::fabs(vgr) > 1e-150)) return false;
   const bool sameStep = h == S.BaseStep0;
   if (sameStep && !(std::fabs(h) > 1e-100)) return false;  // the quotients' errors
+  const double invH = 1 / h;
 
   const double *x = S.X.data(), *y = S.Y.data(), *z = S.Z.data(), *vx = S.VX.data(), *vy = S.VY.data(),
                *vz = S.VZ.data(), *ax = S.AX.data(), *ay = S.AY.data(), *az = S.AZ.data();
@@ -397,10 +401,10 @@ bool sim::FastPairKinematics() {
       double &av1 = At(S.AV1, i, k), &av2 = At(S.AV2, i, k), &dav1 = At(S.dAV1, i, k), &dav2 = At(S.dAV2, i, k);
       double &dv10 = At(S.dV10, i, k), &dv20 = At(S.dV20, i, k), &av10 = At(S.AV10, i, k), &av20 = At(S.AV20, i, k);
       if (sameStep) {
-        av1 = (dv1 - dv10) / h;
-        av2 = (dv2 - dv20) / h;
-        dav1 = (av1 - av10) / h;
-        dav2 = (av2 - av20) / h;
+        av1 = (dv1 - dv10) * invH;
+        av2 = (dv2 - dv20) * invH;
+        dav1 = (av1 - av10) * invH;
+        dav2 = (av2 - av20) * invH;
         odd |= !IsFinite(av1) || !IsFinite(av2) || !IsFinite(dav1) || !IsFinite(dav2);
       }
       dv10 = dv1;
@@ -430,9 +434,9 @@ bool sim::FastPairKinematics() {
     double *ax0 = S.AX0.data(), *ay0 = S.AY0.data(), *az0 = S.AZ0.data();
     for (int i = 0; i < kBodies; ++i) {
       if (sameStep) {
-        dax[i] = (ax[i] - ax0[i]) / h;
-        day[i] = (ay[i] - ay0[i]) / h;
-        daz[i] = (az[i] - az0[i]) / h;
+        dax[i] = (ax[i] - ax0[i]) * invH;
+        day[i] = (ay[i] - ay0[i]) * invH;
+        daz[i] = (az[i] - az0[i]) * invH;
         odd |= !IsFinite(dax[i]) || !IsFinite(day[i]) || !IsFinite(daz[i]);
       }
       ax0[i] = ax[i];
