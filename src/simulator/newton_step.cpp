@@ -1,8 +1,9 @@
-// The Runge-Kutta step of a run whose forces are Newton's, evaluated in one piece: each
-// acting pair of bodies once per stage, the stage states in local arrays, and the run-time
-// errors of the general path detected once per step. A step that would raise an error, or
-// meet the one quirk of the general path (a line of a pair parallel to the Y axis), is left
-// to the general path, which then computes it, or raises the error, as it always does.
+// The Runge-Kutta step of a run whose forces are Newton's, evaluated in one piece: each pair
+// of bodies that acts once per stage (a pair switched off both ways not at all), the stage
+// states in arrays of their own, and the run-time errors of the general path detected once
+// per step. A step that would raise an error, or meet the one quirk of the general path (a
+// line of a pair parallel to the Y-Z plane), is left to the general path, which then
+// computes it, or raises the error, as it always does.
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -107,10 +108,11 @@ void Build(PairTable& t) {
 
 // Accelerations of the moving bodies at the stage state s (the layout of StateVector) into
 // a (a block of 11 per axis); kAll: the idle bodies' entries are set to 0 as well, else left
-// as they are. kContiguous: the partners of every body i are i + 1, i + 2, ... in turn. kCheck: returns true when a line of a
-// pair has dX = 0 (the general path takes a way of its own there, and raises an error when dY
-// is 0 as well) or is too long to square (an overflow there). Only the first stage is checked:
-// it alone starts from the state both paths share, the others differ in the last bits.
+// as they are. kContiguous: the partners of every body i are i + 1, i + 2, ... in turn.
+// kCheck: returns true when a line of a pair has dX = 0 (the general path takes a way of its
+// own there, and raises an error when dY is 0 as well) or is too long to square (an overflow
+// there). Only the first stage is checked: it alone starts from the state both paths share,
+// the others differ in the last bits (and a value out of range shows in the new state).
 template <bool kCheck, bool kAll, bool kContiguous>
 bool Accelerations(const PairTable& t, const double* s, double* a) {
   const double* x = s;
@@ -156,8 +158,8 @@ bool Accelerations(const PairTable& t, const double* s, double* a) {
   return odd;
 }
 
-// The stage loops over the state: over all components when every body moves (plain loops
-// the compiler widens), else over the moving bodies only.
+// The stage loops over the state: over all components (kAll: most bodies move, and the idle
+// ones go along with no acceleration), else over the moving bodies only.
 template <bool kAll>
 struct Components {
   const PairTable& t;
