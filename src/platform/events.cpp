@@ -30,6 +30,13 @@ std::tm LocalNow() {
 }  // namespace
 
 int DoEvents() { return DoEventsFn() ? DoEventsFn()() : 1; }
+
+void ClearUpperVectorState() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx = __builtin_cpu_supports("avx");
+  if (avx) asm volatile("vzeroupper");
+#endif
+}
 void SetDoEventsBackend(std::function<int()> backend) { DoEventsFn() = std::move(backend); }
 
 ClockSeam SetClockSeam(ClockSeam seam) { return std::exchange(Seam(), std::move(seam)); }

@@ -11,6 +11,12 @@ namespace orv {
 int DoEvents();
 void SetDoEventsBackend(std::function<int()> backend);
 
+// Marks the upper halves of the vector registers unused. On x86-64 processors with AVX, code
+// of the libraries (the event loop among them) may leave them in use, and then every scalar
+// SSE instruction of our computation runs several times slower until something clears them:
+// the event loop's yield does, so that a run goes on at full speed after it.
+void ClearUpperVectorState();
+
 struct TimeOfDay {
   int hour = 0, minute = 0, second = 0;
 };

@@ -2,7 +2,7 @@
 #include <tuple>
 
 #include "core/state.h"
-#include "platform/vector_state.h"
+#include "platform/events.h"
 #include "simulator/checked_math.h"
 #include "simulator/fast_rhs.h"
 #include "simulator/rhs.h"

@@ -7,7 +7,7 @@
 
 #include "form2_fixture.h"
 #include "literal_rhs.h"
-#include "platform/vector_state.h"
+#include "platform/events.h"
 #include "simulator/run.h"
 
 namespace orv::test {
