@@ -61,6 +61,19 @@ void Projections(int i, int k, double vx, double vy, double vz) {
   S.dV2[i][k] = S.dVZ2[i][k] + S.dVX2[i][k] + S.dVY2[i][k];
 }
 
+// The velocity of the source i as the receiver k sees it: one linear step back over the
+// propagation time with retarded sources, its present velocity otherwise.
+void SourceVelocity(int i, int k, double& vx, double& vy, double& vz) {
+  vx = S.VX[i];
+  vy = S.VY[i];
+  vz = S.VZ[i];
+  if (S.RetardOn == 1 && S.kodDX > 0) {
+    vx = S.VX[i] - S.AX[i] * S.Tik[i][k];
+    vy = S.VY[i] - S.AY[i] * S.Tik[i][k];
+    vz = S.VZ[i] - S.AZ[i] * S.Tik[i][k];
+  }
+}
+
 void AccelerationProjection(int i, int k) {
   const double c = std::fabs(std::cos(S.Betta12[i][k]));
   S.dAZ1[i][k] = std::cos(S.dAlfaVZ1[i][k]) * std::fabs(S.AZzap[i][k]);
@@ -126,14 +139,7 @@ void VelocityTerms() {
         if (S.dX12[i][k] < 0) S.Alfa12[i][k] += S.Pi;
         if (S.dX12[i][k] > 0 && S.dY12[i][k] <= 0) S.Alfa12[i][k] += 2 * S.Pi;
       }
-      S.VXzap[i][k] = S.VX[i];
-      S.VYzap[i][k] = S.VY[i];
-      S.VZzap[i][k] = S.VZ[i];
-      if (S.RetardOn == 1 && S.kodDX > 0) {
-        S.VXzap[i][k] = S.VX[i] - S.AX[i] * S.Tik[i][k];
-        S.VYzap[i][k] = S.VY[i] - S.AY[i] * S.Tik[i][k];
-        S.VZzap[i][k] = S.VZ[i] - S.AZ[i] * S.Tik[i][k];
-      }
+      SourceVelocity(i, k, S.VXzap[i][k], S.VYzap[i][k], S.VZzap[i][k]);
       Projections(i, k, S.VXzap[i][k], S.VYzap[i][k], S.VZzap[i][k]);
       S.dRdt[i][k] = S.dV2[i][k] - S.dV1[i][k];
       if (S.kodA2 == 0) {
@@ -350,14 +356,7 @@ void LiteralPairKinematics() {
         if (S.dX12[i][k] < 0) S.Alfa12[i][k] += S.Pi;
         if (S.dX12[i][k] > 0 && S.dY12[i][k] <= 0) S.Alfa12[i][k] += 2 * S.Pi;
       }
-      S.PairDX[i][k] = S.VX[i];
-      S.PairDY[i][k] = S.VY[i];
-      S.PairDZ[i][k] = S.VZ[i];
-      if (S.RetardOn == 1 && S.kodDX > 0) {
-        S.PairDX[i][k] = S.VX[i] - S.AX[i] * S.Tik[i][k];
-        S.PairDY[i][k] = S.VY[i] - S.AY[i] * S.Tik[i][k];
-        S.PairDZ[i][k] = S.VZ[i] - S.AZ[i] * S.Tik[i][k];
-      }
+      SourceVelocity(i, k, S.PairDX[i][k], S.PairDY[i][k], S.PairDZ[i][k]);
       Projections(i, k, S.PairDX[i][k], S.PairDY[i][k], S.PairDZ[i][k]);
 
       if (sameStep) {
