@@ -79,20 +79,35 @@ void JdToDmy(double jd) {
       if (month == 13) month = 12;
       day = j - yearDays - Int32(30.0 * (month - 1.0));
     } else {
-      const int32_t z = Int32(std::floor(Finite(jd) + 0.5));
-      const double f = jd + 0.5 - z;
-      int32_t a = z;
-      if (S.CalendarMode != 1 && z >= 2299161) {
-        const int32_t alpha = Int32(std::floor((z - 1867216.25) / 36524.25));
-        a = Int32(static_cast<double>(z) + 1 + alpha - alpha / 4);
+      // The day number z of the last date converted, and what the conversion made of it: a
+      // run converts its date at every step, mostly within the same day.
+      static struct {
+        int32_t z = 0, year = 0, month = 0;
+        int16_t mode = -1;
+        double dayStart = 0;
+      } last;
+      const double j = Finite(jd) + 0.5;
+      if (last.mode == S.CalendarMode && last.z <= j && j < last.z + 1.0) {
+        year = last.year;
+        month = last.month;
+        day = last.dayStart + (j - last.z) - S.Hour0 / 24;
+      } else {
+        const int32_t z = Int32(std::floor(j));
+        int32_t a = z;
+        if (S.CalendarMode != 1 && z >= 2299161) {
+          const int32_t alpha = Int32(std::floor((z - 1867216.25) / 36524.25));
+          a = Int32(static_cast<double>(z) + 1 + alpha - alpha / 4);
+        }
+        const int32_t b = Int32(a + 1524.0);
+        const int32_t c = Int32(std::floor((b - 122.1) / 365.25));
+        const int32_t d = Int32(std::floor(365.25 * c));
+        const int16_t e = Int16(std::floor((b - d) / 30.6001));
+        const double dayStart = (b - d) - std::floor(30.6001 * e);
+        day = dayStart + (j - z) - S.Hour0 / 24;
+        month = e < 13.5 ? e - 1 : e - 13;
+        year = month > 2.5 ? c - 4716 : c - 4715;
+        last = {z, year, month, S.CalendarMode, dayStart};
       }
-      const int32_t b = Int32(a + 1524.0);
-      const int32_t c = Int32(std::floor((b - 122.1) / 365.25));
-      const int32_t d = Int32(std::floor(365.25 * c));
-      const int16_t e = Int16(std::floor((b - d) / 30.6001));
-      day = (b - d) - std::floor(30.6001 * e) + f - S.Hour0 / 24;
-      month = e < 13.5 ? e - 1 : e - 13;
-      year = month > 2.5 ? c - 4716 : c - 4715;
     }
     S.CalYear = year;
     S.CalMonth = month;

@@ -1,6 +1,10 @@
 #include "core/calendar.h"
+#include <tuple>
+
 #include "core/state.h"
+#include "platform/events.h"
 #include "simulator/checked_math.h"
+#include "simulator/fast_rhs.h"
 #include "simulator/rhs.h"
 #include "simulator/run.h"
 
@@ -14,61 +18,78 @@ void EvaluateRightHandSide(bool testText) {
   if (S.kodOTO == 1) DiffurOto();
 }
 
+namespace {
+
+// A stage of the right-hand side: the fast form of "Классика" where it applies.
+void Stage(bool testText) {
+  if (!testText && S.kodOTO == 0 && sim::FastClassicStage()) return;
+  EvaluateRightHandSide(testText);
+}
+
+}  // namespace
+
 void RungeKuttaStep(bool testText) {
+  // The test text shows the pair arrays of the last stage, which only the general form fills.
+  if (!testText && NewtonRungeKuttaStep()) return;
   const double h = S.CurrentStep;
   const int nv = S.NV;
-  auto& sv = S.StateVector;
-  auto& sv0 = S.StateVector0;
-  auto& d = S.DerivVector;
+  constexpr int kWork = static_cast<int>(std::tuple_size_v<decltype(S.StateVector0)::Base>);
+  const int n = nv < 0 ? 0 : nv + 1;
+  double* sv = S.StateVector.data();
+  double* sv0 = S.StateVector0.data();
+  double* d = S.DerivVector.data();
+  double *k1 = S.StageK1.data(), *k2 = S.StageK2.data(), *k3 = S.StageK3.data(), *k4 = S.StageK4.data();
+  double *f1 = S.StageF1.data(), *f2 = S.StageF2.data(), *f3 = S.StageF3.data(), *f4 = S.StageF4.data();
   S.StageCounter = 0;
   S.Tstage = S.Tint;
   S.dTstage = 0;
-  for (int i = 0; i <= nv; ++i) sv0[i] = sv[i];
+  // Components beyond the work arrays: the copy fails at the first of them.
+  for (int i = 0; i < n && i < kWork; ++i) sv0[i] = sv[i];
+  if (n > kWork) RaiseSubscriptOutOfRange();
 
-  EvaluateRightHandSide(testText);
-  for (int i = 0; i <= nv; ++i) {
-    S.StageK1[i] = h * d[i];
-    sv[i] = sv0[i] + S.StageK1[i] / 2;
+  Stage(testText);
+  for (int i = 0; i < n; ++i) {
+    k1[i] = h * d[i];
+    sv[i] = sv0[i] + k1[i] / 2;
   }
-  for (int i = 33; i <= nv; ++i) S.StageF1[i] = d[i];
+  for (int i = 33; i < n; ++i) f1[i] = d[i];
 
   S.Tstage = S.Tint + h / 2;
   S.dTstage = h / 2;
-  EvaluateRightHandSide(testText);
-  for (int i = 0; i <= nv; ++i) {
-    S.StageK2[i] = h * d[i];
-    sv[i] = sv0[i] + S.StageK2[i] / 2;
+  Stage(testText);
+  for (int i = 0; i < n; ++i) {
+    k2[i] = h * d[i];
+    sv[i] = sv0[i] + k2[i] / 2;
   }
-  for (int i = 33; i <= nv; ++i) S.StageF2[i] = d[i];
+  for (int i = 33; i < n; ++i) f2[i] = d[i];
 
-  EvaluateRightHandSide(testText);
-  for (int i = 0; i <= nv; ++i) {
-    S.StageK3[i] = h * d[i];
-    sv[i] = sv0[i] + S.StageK3[i];
+  Stage(testText);
+  for (int i = 0; i < n; ++i) {
+    k3[i] = h * d[i];
+    sv[i] = sv0[i] + k3[i];
   }
-  for (int i = 33; i <= nv; ++i) S.StageF3[i] = d[i];
+  for (int i = 33; i < n; ++i) f3[i] = d[i];
 
   S.Tstage = S.Tint + h;
   S.dTstage = h;
-  EvaluateRightHandSide(testText);
-  for (int i = 0; i <= nv; ++i) S.StageK4[i] = h * d[i];
-  for (int i = 0; i <= nv; ++i)
-    sv[i] = Checked(sv0[i] + (S.StageK1[i] + 2 * S.StageK2[i] + 2 * S.StageK3[i] + S.StageK4[i]) / 6);
-  for (int i = 33; i <= nv; ++i) {
-    S.StageF4[i] = d[i];
-    d[i] = (S.StageF1[i] + 2 * S.StageF2[i] + 2 * S.StageF3[i] + S.StageF4[i]) / 6;
+  Stage(testText);
+  for (int i = 0; i < n; ++i) k4[i] = h * d[i];
+  for (int i = 0; i < n; ++i) sv[i] = Checked(sv0[i] + (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]) / 6);
+  for (int i = 33; i < n; ++i) {
+    f4[i] = d[i];
+    d[i] = (f1[i] + 2 * f2[i] + 2 * f3[i] + f4[i]) / 6;
   }
 
   for (int b = 0; b <= S.NT; ++b) {
-    S.X[b] = sv[b];
-    S.Y[b] = sv[b + 11];
-    S.Z[b] = sv[b + 22];
-    S.VX[b] = sv[b + 33];
-    S.VY[b] = sv[b + 44];
-    S.VZ[b] = sv[b + 55];
-    S.AX[b] = d[b + 33];
-    S.AY[b] = d[b + 44];
-    S.AZ[b] = d[b + 55];
+    S.X[b] = S.StateVector[b];
+    S.Y[b] = S.StateVector[b + 11];
+    S.Z[b] = S.StateVector[b + 22];
+    S.VX[b] = S.StateVector[b + 33];
+    S.VY[b] = S.StateVector[b + 44];
+    S.VZ[b] = S.StateVector[b + 55];
+    S.AX[b] = S.DerivVector[b + 33];
+    S.AY[b] = S.DerivVector[b + 44];
+    S.AZ[b] = S.DerivVector[b + 55];
   }
 }
 
@@ -186,6 +207,8 @@ void CopyHistoryForTestBench() {
 }
 
 PassEnd RunPass(const PassOptions& o, RunView& view) {
+  // The window's work between passes may have left the vector registers in the slow state.
+  ClearUpperVectorState();
   if (S.ModelMode != 1) {
     if (!ImitatorStep(o)) return PassEnd::Stop;
   } else {
@@ -199,7 +222,8 @@ PassEnd RunPass(const PassOptions& o, RunView& view) {
       view.TestPairPrintout();
       if (S.kodDX == 3) CopyHistoryForTestBench();
     }
-    PairKinematics();
+    // The test text shows what the general forms leave.
+    if (o.testText || !sim::FastPairKinematics()) PairKinematics();
   }
   MeasureTrackedOrbit(o, view);
   AdvanceClock();

@@ -5,7 +5,6 @@
 
 namespace orv {
 
-using sim::Arctan;
 using sim::Dv;
 using sim::Root;
 
@@ -37,22 +36,10 @@ void PairPass(int i, int k) {
     }
   }
 
-  const double pi = S.Pi;
-  const double dx = S.dX12[i][k], dy = S.dY12[i][k];
-  const double b = Arctan(Dv(S.dZ12[i][k], S.Rxy[i][k]));
-  S.Betta12[i][k] = b;
-  double a;
-  if (dx == 0) {
-    a = dy >= 0 ? pi / 2 : 3 * pi / 2;
-  } else {
-    a = Arctan(Dv(dy, dx));
-    if (dx < 0)
-      a += pi;
-    else if (dy <= 0)
-      a += 2 * pi;
-  }
-  S.Alfa12[i][k] = a;
-  const SourceVelocity v = ProjectPairVelocities(i, k, a, b, retarded);
+  const LineAngles l = FullCircleAngles(S.dX12[i][k], S.dY12[i][k], S.dZ12[i][k], S.Rxy[i][k]);
+  S.Betta12[i][k] = l.betta;
+  S.Alfa12[i][k] = l.alfa;
+  const SourceVelocity v = ProjectPairVelocities(i, k, l.alfa, l.betta, retarded);
   S.PairDX[i][k] = v.x;
   S.PairDY[i][k] = v.y;
   S.PairDZ[i][k] = v.z;

@@ -40,12 +40,31 @@ struct SourceVelocity {
   double x = 0, y = 0, z = 0;
 };
 
-// For the pair (i, k) on a line of direction a and elevation b: the angles dAlfaV*1 and
-// dAlfaV*2 between the line and the velocity components of the source i and the receiver k,
-// the projections dV*1, dV*2 and their sums dV1, dV2. With `retarded` the source's velocity
-// is taken one linear step back over the propagation time Tik. Returns the source velocity
-// used, for the caller to keep.
-inline SourceVelocity ProjectPairVelocities(int i, int k, double a, double b, bool retarded) {
+struct LineAngles {
+  double alfa = 0, betta = 0;
+};
+
+// The direction of the line (dx, dy, dz), rxy its length in the X-Y plane: the elevation
+// Atn(dz / rxy) and the azimuth as a full-circle angle (2 Pi along +X).
+inline LineAngles FullCircleAngles(double dx, double dy, double dz, double rxy) {
+  const double pi = S.Pi;
+  LineAngles l;
+  l.betta = sim::Arctan(sim::Dv(dz, rxy));
+  if (dx == 0) {
+    l.alfa = dy >= 0 ? pi / 2 : 3 * pi / 2;
+  } else {
+    l.alfa = sim::Arctan(sim::Dv(dy, dx));
+    if (dx < 0)
+      l.alfa += pi;
+    else if (dy <= 0)
+      l.alfa += 2 * pi;
+  }
+  return l;
+}
+
+// The angles dAlfaV*1 and dAlfaV*2 of the pair (i, k) between its line of direction a and
+// elevation b and the velocity components of the source i and the receiver k.
+inline void SetAngleDifferences(int i, int k, double a, double b) {
   const double pi = S.Pi;
   S.dAlfaVX1[i][k] = FoldAngle(S.AlfaVX[i] - a, pi);
   S.dAlfaVY1[i][k] = FoldAngle(S.AlfaVY[i] - a, pi);
@@ -53,6 +72,15 @@ inline SourceVelocity ProjectPairVelocities(int i, int k, double a, double b, bo
   S.dAlfaVX2[i][k] = FoldAngle(S.AlfaVX[k] - a, pi);
   S.dAlfaVY2[i][k] = FoldAngle(S.AlfaVY[k] - a, pi);
   S.dAlfaVZ2[i][k] = S.AlfaVZ[k] - b;
+}
+
+// For the pair (i, k) on a line of direction a and elevation b: the angles of
+// SetAngleDifferences, the projections dV*1, dV*2 of the velocity components of the source i
+// and the receiver k on the line and their sums dV1, dV2. With `retarded` the source's
+// velocity is taken one linear step back over the propagation time Tik. Returns the source
+// velocity used, for the caller to keep.
+inline SourceVelocity ProjectPairVelocities(int i, int k, double a, double b, bool retarded) {
+  SetAngleDifferences(i, k, a, b);
 
   SourceVelocity v{S.VX[i], S.VY[i], S.VZ[i]};
   if (retarded) {

@@ -109,6 +109,27 @@ TEST_F(Calendar, GregorianDatesAgreeWithErfa) {
     ASSERT_NEAR(S.CalDay, ed + ef, 1e-8);
   }
 }
+// Dates in the order a run converts them, forward and backward by fractions of a day, each
+// within or across the day of the one before, and one day in both calendars in turn.
+TEST_F(Calendar, SuccessiveDatesAgreeWithErfa) {
+  const double steps[] = {0.15, 1.0 / 24, 0.5, -0.35, 3.6 / 86400, -2.25, 0.999};
+  double jd = 2378861.7;  // 1 January 1801, 4:48
+  for (int i = 0; i < 400; ++i) {
+    jd += steps[i % 7];
+    int ey, em, ed;
+    double ef;
+    ASSERT_EQ(eraJd2cal(jd, 0, &ey, &em, &ed, &ef), 0);
+    JdToDmy(jd);
+    ASSERT_EQ(S.CalYear, ey) << jd;
+    ASSERT_EQ(S.CalMonth, em) << jd;
+    ASSERT_NEAR(S.CalDay, ed + ef, 1e-8) << jd;
+  }
+  JdToDmy(2451545.0);
+  ExpectDate(2000, 1, 1.5);
+  S.CalendarMode = 1;
+  JdToDmy(2451545.25);
+  ExpectDate(1999, 12, 19.75);
+}
 #endif
 
 TEST_F(Calendar, JulianCalendarThroughout) {

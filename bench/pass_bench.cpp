@@ -1,0 +1,73 @@
+// Passes of a model run with retarded sources, alone or with a velocity-dependent law, against
+// the Newtonian pass of the same system, timed side by side: the step, the origin of the pass,
+// the pair kinematics and the clock (the orbit measurement left out, so that the step length
+// stays the base step).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/state.h"
+#include "sim_bench_support.h"
+#include "simulator/run.h"
+
+namespace orv::bench {
+namespace {
+
+constexpr int kPassesPerRound = 100;
+
+void Passes(int n) {
+  RunView quiet;
+  PassOptions o;
+  o.measure = false;
+  for (int p = 0; p < n; ++p) RunPass(o, quiet);
+}
+
+void ModelRun() {
+  SolarSystem();
+  S.ModelMode = 1;
+  S.Ipl = 1;
+}
+
+// ours: the configured run; theirs: the Newtonian run. Each round times a batch of passes of
+// one with the program state of that run in place.
+void AgainstNewton(benchmark::State& state, int retard, int kodDX, int law, int kodDRdt) {
+  ModelRun();
+  const auto newton = std::make_unique<State>(S);
+  S.RetardOn = static_cast<int16_t>(retard);
+  S.kodDX = static_cast<int16_t>(kodDX);
+  S.kodPgr = static_cast<int16_t>(law);
+  S.kodDRdt = static_cast<int16_t>(kodDRdt);
+  S.kPgr1 = law == 4 ? 3 : 0.5;
+  S.kPgr2 = law == 4 ? 6 : 1;
+  Passes(3);  // the pair kinematics of the first steps
+  const auto ours = std::make_unique<State>(S);
+  SideBySideTimes total;
+  double passes = 0;
+  for (auto _ : state) {
+    for (int r = 0; r < 10; ++r) {
+      for (State* s : {ours.get(), newton.get()}) {
+        S = *s;
+        const double t0 = ThreadCpuSeconds();
+        Passes(kPassesPerRound);
+        (s == ours.get() ? total.ours : total.theirs) += ThreadCpuSeconds() - t0;
+        *s = S;
+      }
+    }
+    passes += 10.0 * kPassesPerRound;
+  }
+  ReportRatio(state, total, passes, "vs_newton_pass");
+}
+
+// DX1, DX2 alone.
+void BM_RetardedPassVsNewtonPass(benchmark::State& state) { AgainstNewton(state, 1, static_cast<int>(state.range(0)), 0, 0); }
+BENCHMARK(BM_RetardedPassVsNewtonPass)->Arg(1)->Arg(2)->Apply(AddMin);
+
+// Each law with DX2; the velocity terms between steps (as the options window starts) or at
+// every stage ("рассчитывать dR/dt и Vi, Vk в Diffur").
+void BM_LawPassVsNewtonPass(benchmark::State& state) {
+  AgainstNewton(state, 1, 2, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_LawPassVsNewtonPass)->ArgsProduct({{2, 3, 4, 5, 6, 7}, {0, 1}})->Apply(AddMin);
+
+}  // namespace
+}  // namespace orv::bench

@@ -1,0 +1,30 @@
+#pragma once
+// The fast forms of the "Классика" step and right-hand side. Each computes what the general
+// form computes, to the last bits, and declines (returns false, having changed nothing the
+// general form reads) whenever the general form would raise a run-time error or take a way
+// of its own; the caller then runs the general form.
+
+namespace orv {
+
+namespace sim {
+// The forces of the next step are Newton's inverse square and nothing else: "Классика"
+// without retarded sources and without a velocity-dependent law, on the eleven bodies.
+bool NewtonForcesOnly();
+
+// One stage of the "Классика" right-hand side as the Runge-Kutta step evaluates it (Diffur
+// without the test text), without the pair arrays that only Diffur's own callers read: with
+// retarded sources (DX1, DX2) and any force law.
+bool FastClassicStage();
+
+// PairKinematics, the pair arrays it leaves being the ones a later stage or pass reads; the
+// angles only for the test pair, which the test-pair printout shows. Raises the overflow of a
+// quotient as PairKinematics does.
+bool FastPairKinematics();
+
+}  // namespace sim
+
+// One Runge-Kutta step of a Newtonian run, as RungeKuttaStep takes it, without the pair
+// arrays of the right-hand side (nothing reads them between the stages of such a run).
+bool NewtonRungeKuttaStep();
+
+}  // namespace orv

@@ -1,0 +1,124 @@
+// The fast forms of the step, the "Классика" stage and the pair kinematics fail where the
+// general forms fail, with their error, and leave to them the lines they treat in a way of
+// their own.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/state.h"
+#include "platform/errors.h"
+#include "sim_fixture.h"
+#include "simulator/fast_rhs.h"
+#include "simulator/rhs.h"
+#include "simulator/run.h"
+
+namespace orv {
+namespace {
+
+using test::BareSystem;
+using test::Place;
+
+struct Model {
+  const char* name;
+  int16_t retard, kodDX, kodPgr, kodDRdt;
+};
+
+const Model kModels[] = {
+    {"Newton", 0, 0, 0, 0},
+    {"DX2", 1, 2, 0, 0},
+    {"Weber with DX2", 1, 2, 2, 1},
+    {"Lienard-Wiechert with DX1", 1, 1, 5, 1},
+};
+
+// Every body on, apart from each other, moving; the model's switches.
+void Moving(const Model& m) {
+  BareSystem();
+  for (int b = 0; b <= 10; ++b) {
+    Place(b, 7e10 * (b + 1), -4e10 * (b + 2) + 1e9 * b * b, 2e9 * (b - 4), 3e3 * b, -1e4 + 2e3 * b, 100.0 * b);
+    S.BodyOn[b] = 1;
+    for (int k = 0; k <= 10; ++k) S.PairOn[b][k] = b != k;
+  }
+  S.RetardOn = m.retard;
+  S.kodDX = m.kodDX;
+  S.kodPgr = m.kodPgr;
+  S.kodDRdt = m.kodDRdt;
+  S.kPgr1 = 0.5;
+  S.kPgr2 = 1;
+  S.CurrentStep = S.BaseStep = S.BaseStep0 = 3600;
+}
+
+std::string Failure(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const VbError& e) {
+    return std::to_string(e.code()) + " " + e.what();
+  }
+  return "none";
+}
+
+TEST(FastStep, FailsWithTheGeneralFormsError) {
+  const std::function<void()> spoilers[] = {
+      [] { Place(4, S.X[3], S.Y[3], S.Z[3]); },        // two bodies at one point
+      [] { Place(4, S.X[3], S.Y[3], S.Z[3] + 1e9); },  // one above the other
+      [] { S.Mass[6] = 0; },
+      [] { S.Vgr = 0; },
+      [] { S.Mass[2] = 1e300; },  // forces beyond the range of numbers
+  };
+  for (const Model& m : kModels) {
+    int n = 0;
+    for (const auto& spoil : spoilers) {
+      Moving(m);
+      spoil();
+      const std::string expected = Failure([] { Diffur(false); });
+      ASSERT_NE(expected, "none") << m.name << ", case " << n;
+      Moving(m);
+      spoil();
+      EXPECT_EQ(Failure([] { RungeKuttaStep(false); }), expected) << m.name << ", case " << n;
+      ++n;
+    }
+  }
+}
+
+// Along the Y axis the general forms' azimuth is the program's Pi/2, whose cosine is not quite
+// 0: the fast forms leave such a line, at the stage that meets it, to them.
+TEST(FastStep, LeavesALineAlongYToTheGeneralForms) {
+  for (const Model& m : kModels) {
+    Moving(m);
+    EXPECT_EQ(m.kodPgr == 0 && m.retard == 0, NewtonRungeKuttaStep()) << m.name;
+    Moving(m);
+    EXPECT_TRUE(sim::FastClassicStage()) << m.name;
+
+    Moving(m);
+    Place(5, S.X[2], S.Y[2] + 3e10, S.Z[2]);
+    if (m.retard != 0) {
+      // A retarded source at rest, so that the seen line is the present one.
+      Place(2, S.X[2], S.Y[2], S.Z[2]);
+      Place(5, S.X[5], S.Y[5], S.Z[5]);
+    }
+    EXPECT_FALSE(NewtonRungeKuttaStep()) << m.name;
+    EXPECT_FALSE(sim::FastClassicStage()) << m.name;
+    EXPECT_EQ(S.StageCounter, 0) << m.name;
+  }
+}
+
+TEST(FastPairKinematics, AQuotientThatOverflowsFailsAsInTheGeneralForm) {
+  for (const double step : {1e-90, 1e-200}) {
+    Moving(kModels[2]);
+    S.CurrentStep = S.BaseStep0 = step;
+    S.AV10[3][7] = -1e300;
+    const std::string expected = Failure([] { PairKinematics(); });
+    ASSERT_EQ(expected.substr(0, 2), "6 ") << step;
+    Moving(kModels[2]);
+    S.CurrentStep = S.BaseStep0 = step;
+    S.AV10[3][7] = -1e300;
+    EXPECT_EQ(Failure([] {
+                if (!sim::FastPairKinematics()) PairKinematics();
+              }),
+              expected)
+        << step;
+  }
+}
+
+}  // namespace
+}  // namespace orv
