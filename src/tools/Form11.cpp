@@ -274,12 +274,16 @@ bool Form11::FindEarthAndObject() {
     const bool theory = Value(Check2) == 1;
     double lambda = PlaceBodyByNew0(kEarth, theory, theory ? 0.0 : CDbl(Text(Text1)));
     if (theory) SetNumber(Text1, lambda);
-    SetNumber(Text11, S.X[kEarth] / S.MK);
-    SetNumber(Text13, S.Y[kEarth] / S.MK);
-    SetNumber(Text15, S.Z[kEarth] / S.MK);
-    SetNumber(Text17, Fix6(S.VX[kEarth] / 1000));
-    SetNumber(Text19, Fix6(S.VY[kEarth] / 1000));
-    SetNumber(Text21, Fix6(S.VZ[kEarth] / 1000));
+    // A body's place in thousand km and its velocity in km/s, in a column of boxes.
+    const auto showPlace = [this](int b, QLineEdit* const (&col)[6]) {
+      SetNumber(col[0], S.X[b] / S.MK);
+      SetNumber(col[1], S.Y[b] / S.MK);
+      SetNumber(col[2], S.Z[b] / S.MK);
+      SetNumber(col[3], Fix6(S.VX[b] / 1000));
+      SetNumber(col[4], Fix6(S.VY[b] / 1000));
+      SetNumber(col[5], Fix6(S.VZ[b] / 1000));
+    };
+    showPlace(kEarth, {Text11, Text13, Text15, Text17, Text19, Text21});
     PlaceSunAtRest();
 
     if (p == kStar) {
@@ -290,12 +294,7 @@ bool Form11::FindEarthAndObject() {
         lambda = PlaceBodyByNew0(p, theory, theory ? 0.0 : CDbl(Text(Text2)));
         if (theory) SetNumber(Text2, lambda);
       }
-      SetNumber(Text12, S.X[p] / S.MK);
-      SetNumber(Text14, S.Y[p] / S.MK);
-      SetNumber(Text16, S.Z[p] / S.MK);
-      SetNumber(Text18, Fix6(S.VX[p] / 1000));
-      SetNumber(Text20, Fix6(S.VY[p] / 1000));
-      SetNumber(Text22, Fix6(S.VZ[p] / 1000));
+      showPlace(p, {Text12, Text14, Text16, Text18, Text20, Text22});
       if (Value(Option3)) DrawAberrationOrbits();
     }
 
