@@ -339,7 +339,7 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
         cx = Select(real, cx, none);
         cy = Select(real, cy, none);
         cz = Select(real, cz, none);
-        nan += (cx + cy + cz) * zero;
+        nan += cx * zero + cy * zero + cz * zero;
         Store(fx + k, Load<V>(fx + k) + cx);
         Store(fy + k, Load<V>(fy + k) + cy);
         Store(fz + k, Load<V>(fz + k) + cz);
@@ -399,6 +399,111 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
   return !Any(nan != zero);
 }
 
+// What the pair kinematics needs besides the lines.
+struct RateInputs {
+  double h, invH;
+  bool sameStep, retarded, law5;
+  int16_t kodDRdt;
+};
+
+// The pair arrays the kinematics leaves, from the lines; true when a quotient over the step
+// overflowed in some pair.
+template <class V>
+bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
+  using M = MaskOf<V>;
+  constexpr int n = sim::kLanes<V>;
+  const V zero = {}, one = Splat<V>(1), half = Splat<V>(0.5), h = Splat<V>(in.h), invH = Splat<V>(in.invH);
+  const double *dax = S.dAX.data(), *day = S.dAY.data(), *daz = S.dAZ.data();
+  V nan = zero;
+  for (int i = 0; i < kBodies; ++i) {
+    const V sx = Splat<V>(Sense(b.vx[i])), sy = Splat<V>(Sense(b.vy[i])), sz = Splat<V>(Sense(b.vz[i]));
+    const V vxi = Splat<V>(b.vx[i]), vyi = Splat<V>(b.vy[i]), vzi = Splat<V>(b.vz[i]);
+    const V axi = Splat<V>(b.ax[i]), ayi = Splat<V>(b.ay[i]), azi = Splat<V>(b.az[i]);
+    for (int k = 0; k < kRow; k += n) {
+      const int g = i * kRow + k;
+      const M real = Real<V>(g);
+      const V inv = one / Load<V>(l.r + g), t = Load<V>(l.t + g);
+      const V ux = Load<V>(l.dx + g) * inv, uy = Load<V>(l.dy + g) * inv, uz = Load<V>(l.dz + g) * inv;
+      V pdx = vxi, pdy = vyi, pdz = vzi;
+      if (in.retarded) {
+        pdx = vxi - axi * t;
+        pdy = vyi - ayi * t;
+        pdz = vzi - azi * t;
+      }
+      Put(Row(S.PairDX, i, k), pdx, real);
+      Put(Row(S.PairDY, i, k), pdy, real);
+      Put(Row(S.PairDZ, i, k), pdz, real);
+      const V dvz1 = sz * uz * Abs(pdz), dvx1 = sx * ux * Abs(pdx), dvy1 = sy * uy * Abs(pdy);
+      const V dvz2 = uz * Load<V>(b.vz + k), dvx2 = ux * Load<V>(b.vx + k), dvy2 = uy * Load<V>(b.vy + k);
+      Put(Row(S.dVZ1, i, k), dvz1, real);
+      Put(Row(S.dVX1, i, k), dvx1, real);
+      Put(Row(S.dVY1, i, k), dvy1, real);
+      Put(Row(S.dVZ2, i, k), dvz2, real);
+      Put(Row(S.dVX2, i, k), dvx2, real);
+      Put(Row(S.dVY2, i, k), dvy2, real);
+      const V dv1 = dvz1 + dvx1 + dvy1, dv2 = dvz2 + dvx2 + dvy2;
+
+      // The rates over the step just taken, carried to the middle (kodDRdt = 0) or the start
+      // (kodDRdt = 1) of the next; a changed step keeps the old quotients.
+      V av1 = Load<V>(Row(S.AV1, i, k)), av2 = Load<V>(Row(S.AV2, i, k));
+      V dav1 = Load<V>(Row(S.dAV1, i, k)), dav2 = Load<V>(Row(S.dAV2, i, k));
+      if (in.sameStep) {
+        av1 = (dv1 - Load<V>(Row(S.dV10, i, k))) * invH;
+        av2 = (dv2 - Load<V>(Row(S.dV20, i, k))) * invH;
+        dav1 = (av1 - Load<V>(Row(S.AV10, i, k))) * invH;
+        dav2 = (av2 - Load<V>(Row(S.AV20, i, k))) * invH;
+        nan += Select(real, av1 * zero + av2 * zero + dav1 * zero + dav2 * zero, zero);
+        Put(Row(S.dAV1, i, k), dav1, real);
+        Put(Row(S.dAV2, i, k), dav2, real);
+      }
+      Put(Row(S.dV10, i, k), dv1, real);
+      Put(Row(S.dV20, i, k), dv2, real);
+      Put(Row(S.AV10, i, k), av1, real);
+      Put(Row(S.AV20, i, k), av2, real);
+      V n1 = dv1, n2 = dv2;
+      if (in.kodDRdt == 0) {
+        n1 = h * av1 * half + dv1;
+        n2 = h * av2 * half + dv2;
+        av1 = h * dav1 + av1;
+        av2 = h * dav2 + av2;
+      } else if (in.kodDRdt == 1) {
+        av1 = h * dav1 * half + av1;
+        av2 = h * dav2 * half + av2;
+      }
+      Put(Row(S.AV1, i, k), av1, real);
+      Put(Row(S.AV2, i, k), av2, real);
+      Put(Row(S.dV1, i, k), n1, real);
+      Put(Row(S.dV2, i, k), n2, real);
+      Put(Row(S.dRdt, i, k), n2 - n1, real);
+      Put(Row(S.d2Rdt2, i, k), av2 - av1, real);
+      if (!in.law5) continue;
+
+      // The sources' retarded accelerations for the Liénard-Wiechert law.
+      const V daxi = Splat<V>(dax[i]), dayi = Splat<V>(day[i]), dazi = Splat<V>(daz[i]);
+      V azx = axi - daxi * t, azy = ayi - dayi * t, azz = azi - dazi * t;
+      Put(Row(S.AXzap0, i, k), azx, real);
+      Put(Row(S.AYzap0, i, k), azy, real);
+      Put(Row(S.AZzap0, i, k), azz, real);
+      if (in.kodDRdt == 0) {
+        const V wx = pdx + Splat<V>(b.ax[i] * in.h / 2), wy = pdy + Splat<V>(b.ay[i] * in.h / 2),
+                wz = pdz + Splat<V>(b.az[i] * in.h / 2);
+        Put(Row(S.VXzap, i, k), wx, real);
+        Put(Row(S.VYzap, i, k), wy, real);
+        Put(Row(S.VZzap, i, k), wz, real);
+        azx = Splat<V>(in.h * dax[i] / 2) + azx;
+        azy = Splat<V>(in.h * day[i] / 2) + azy;
+        azz = Splat<V>(in.h * daz[i] / 2) + azz;
+        Put(Row(S.Vzap, i, k), Sqrt(wx * wx + wy * wy + wz * wz), real);
+      }
+      Put(Row(S.AXzap, i, k), azx, real);
+      Put(Row(S.AYzap, i, k), azy, real);
+      Put(Row(S.AZzap, i, k), azz, real);
+      Put(Row(S.dA1, i, k), sz * uz * Abs(azz) + sx * ux * Abs(azx) + sy * uy * Abs(azy), real);
+    }
+  }
+  return Any(nan != zero);
+}
+
 // The lines and forces of a stage, in lanes of four where the processor has AVX2, else of two.
 template <class V>
 bool LinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l,
@@ -414,6 +519,9 @@ __attribute__((target("avx2"), flatten)) bool LinesAndForcesAvx2(const Bodies& b
 __attribute__((target("avx2"), flatten)) bool SeenLinesAvx2(const Bodies& b, int kod, double vgr, Lines& l) {
   return SeenLines<sim::V4>(b, kod, vgr, l);
 }
+__attribute__((target("avx2"), flatten)) bool PairRatesAvx2(const Bodies& b, const Lines& l, const RateInputs& in) {
+  return PairRates<sim::V4>(b, l, in);
+}
 #endif
 bool AnyLinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l,
                        double (&fx)[kRow], double (&fy)[kRow], double (&fz)[kRow]) {
@@ -427,6 +535,12 @@ bool AnySeenLines(const Bodies& b, int kod, double vgr, Lines& l) {
   if (sim::UseFourLanes()) return SeenLinesAvx2(b, kod, vgr, l);
 #endif
   return SeenLines<V2>(b, kod, vgr, l);
+}
+bool AnyPairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
+#if ORV_HAVE_V4
+  if (sim::UseFourLanes()) return PairRatesAvx2(b, l, in);
+#endif
+  return PairRates<V2>(b, l, in);
 }
 
 }  // namespace
@@ -538,78 +652,8 @@ bool sim::FastPairKinematics() {
   std::memcpy(b.az, az, sizeof(double) * kBodies);
   static Lines lines;
   if (!AnySeenLines(b, kod, vgr, lines)) return false;
-  double ux[kBodies][kBodies], uy[kBodies][kBodies], uz[kBodies][kBodies], tik[kBodies][kBodies];
-  for (int i = 0; i < kBodies; ++i) {
-    for (int k = 0; k < kBodies; ++k) {
-      if (k == i) continue;
-      const int g = i * kRow + k;
-      const double inv = 1 / lines.r[g];
-      ux[i][k] = lines.dx[g] * inv;
-      uy[i][k] = lines.dy[g] * inv;
-      uz[i][k] = lines.dz[g] * inv;
-      tik[i][k] = lines.t[g];
-    }
-  }
   bool odd = false;
-
-  for (int i = 0; i < kBodies; ++i) {
-    const double sx = Sense(vx[i]), sy = Sense(vy[i]), sz = Sense(vz[i]);
-    for (int k = 0; k < kBodies; ++k) {
-      if (k == i) continue;
-      double pdx = vx[i], pdy = vy[i], pdz = vz[i];
-      if (retarded) {
-        pdx = vx[i] - ax[i] * tik[i][k];
-        pdy = vy[i] - ay[i] * tik[i][k];
-        pdz = vz[i] - az[i] * tik[i][k];
-      }
-      At(S.PairDX, i, k) = pdx;
-      At(S.PairDY, i, k) = pdy;
-      At(S.PairDZ, i, k) = pdz;
-      const double u[3] = {ux[i][k], uy[i][k], uz[i][k]};
-      const double dvz1 = sz * u[2] * std::fabs(pdz), dvx1 = sx * u[0] * std::fabs(pdx), dvy1 = sy * u[1] * std::fabs(pdy);
-      const double dvz2 = u[2] * vz[k], dvx2 = u[0] * vx[k], dvy2 = u[1] * vy[k];
-      At(S.dVZ1, i, k) = dvz1;
-      At(S.dVX1, i, k) = dvx1;
-      At(S.dVY1, i, k) = dvy1;
-      At(S.dVZ2, i, k) = dvz2;
-      At(S.dVX2, i, k) = dvx2;
-      At(S.dVY2, i, k) = dvy2;
-      const double dv1 = dvz1 + dvx1 + dvy1, dv2 = dvz2 + dvx2 + dvy2;
-
-      // The rates over the step just taken, carried to the middle (kodDRdt = 0) or the start
-      // (kodDRdt = 1) of the next; a changed step keeps the old quotients.
-      double &av1 = At(S.AV1, i, k), &av2 = At(S.AV2, i, k), &dav1 = At(S.dAV1, i, k), &dav2 = At(S.dAV2, i, k);
-      double &dv10 = At(S.dV10, i, k), &dv20 = At(S.dV20, i, k), &av10 = At(S.AV10, i, k), &av20 = At(S.AV20, i, k);
-      if (sameStep) {
-        av1 = (dv1 - dv10) * invH;
-        av2 = (dv2 - dv20) * invH;
-        dav1 = (av1 - av10) * invH;
-        dav2 = (av2 - av20) * invH;
-        odd |= !IsFinite(av1) || !IsFinite(av2) || !IsFinite(dav1) || !IsFinite(dav2);
-      }
-      dv10 = dv1;
-      dv20 = dv2;
-      av10 = av1;
-      av20 = av2;
-      double n1 = dv1, n2 = dv2;
-      if (kodDRdt == 0) {
-        n1 = h * av10 / 2 + dv10;
-        n2 = h * av20 / 2 + dv20;
-        av1 = h * dav1 + av10;
-        av2 = h * dav2 + av20;
-      } else if (kodDRdt == 1) {
-        av1 = h * dav1 / 2 + av10;
-        av2 = h * dav2 / 2 + av20;
-      }
-      At(S.dV1, i, k) = n1;
-      At(S.dV2, i, k) = n2;
-      At(S.dRdt, i, k) = n2 - n1;
-      At(S.d2Rdt2, i, k) = av2 - av1;
-    }
-  }
-
   if (law == 5) {
-    // The sources' retarded accelerations for the Liénard-Wiechert law.
     double *dax = S.dAX.data(), *day = S.dAY.data(), *daz = S.dAZ.data();
     double *ax0 = S.AX0.data(), *ay0 = S.AY0.data(), *az0 = S.AZ0.data();
     for (int i = 0; i < kBodies; ++i) {
@@ -622,33 +666,16 @@ bool sim::FastPairKinematics() {
       ax0[i] = ax[i];
       ay0[i] = ay[i];
       az0[i] = az[i];
-      const double sx = Sense(vx[i]), sy = Sense(vy[i]), sz = Sense(vz[i]);
-      for (int k = 0; k < kBodies; ++k) {
-        if (k == i) continue;
-        const double t = tik[i][k];
-        double azx = ax[i] - dax[i] * t, azy = ay[i] - day[i] * t, azz = az[i] - daz[i] * t;
-        At(S.AXzap0, i, k) = azx;
-        At(S.AYzap0, i, k) = azy;
-        At(S.AZzap0, i, k) = azz;
-        if (kodDRdt == 0) {
-          const double wx = At(S.PairDX, i, k) + ax[i] * h / 2, wy = At(S.PairDY, i, k) + ay[i] * h / 2,
-                       wz = At(S.PairDZ, i, k) + az[i] * h / 2;
-          At(S.VXzap, i, k) = wx;
-          At(S.VYzap, i, k) = wy;
-          At(S.VZzap, i, k) = wz;
-          azx = h * dax[i] / 2 + azx;
-          azy = h * day[i] / 2 + azy;
-          azz = h * daz[i] / 2 + azz;
-          At(S.Vzap, i, k) = std::sqrt(wx * wx + wy * wy + wz * wz);
-        }
-        At(S.AXzap, i, k) = azx;
-        At(S.AYzap, i, k) = azy;
-        At(S.AZzap, i, k) = azz;
-        At(S.dA1, i, k) =
-            sz * uz[i][k] * std::fabs(azz) + sx * ux[i][k] * std::fabs(azx) + sy * uy[i][k] * std::fabs(azy);
-      }
     }
   }
+  RateInputs in;
+  in.h = h;
+  in.invH = invH;
+  in.sameStep = sameStep;
+  in.retarded = retarded;
+  in.law5 = law == 5;
+  in.kodDRdt = kodDRdt;
+  odd |= AnyPairRates(b, lines, in);
   // A quotient over a step this short overflows: the general form's error, whose pair would
   // stop it at that very place.
   if (odd) Raise(kErrOverflow);
@@ -656,8 +683,11 @@ bool sim::FastPairKinematics() {
   // What the test-pair printout shows of the angles.
   if (testPair) {
     for (const auto& [i, k] : {std::pair{p, q}, std::pair{q, p}}) {
-      const double rxy = std::sqrt(ux[i][k] * ux[i][k] + uy[i][k] * uy[i][k]);
-      const LineAngles a = FullCircleAngles(ux[i][k], uy[i][k], uz[i][k], rxy);
+      const int g = i * kRow + k;
+      const double inv = 1 / lines.r[g];
+      const double ux = lines.dx[g] * inv, uy = lines.dy[g] * inv, uz = lines.dz[g] * inv;
+      const double rxy = std::sqrt(ux * ux + uy * uy);
+      const LineAngles a = FullCircleAngles(ux, uy, uz, rxy);
       S.Betta12[i][k] = a.betta;
       S.Alfa12[i][k] = a.alfa;
       SetAngleDifferences(i, k, a.alfa, a.betta);
