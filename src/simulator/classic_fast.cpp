@@ -4,7 +4,8 @@
 // Betta12 are the components of u, and the projection of a velocity component, whose sign the
 // general forms take from the angles AlfaVX.. of that component, is the component of u times
 // the signed size of the velocity component. Only what a later stage, step or the test-pair
-// printout reads is written; the printout's angles are kept for the test pair.
+// printout reads is written; the printout's angles and the components of the projections are
+// kept for the test pair.
 //
 // The pairs are computed a few receivers at a time, in lanes, each lane doing what the scalar
 // form does in the same order, so that every lane has the scalar form's bits.
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "core/state.h"
@@ -40,9 +42,11 @@ constexpr int kBodies = 11;
 // length 1, add nothing to a sum, fail no check and write nothing into the state.
 constexpr int kRow = 12, kGrid = kBodies * kRow;
 
-// The bodies' state with a 12th lane of zeros.
+// The bodies' state, followed by zeros up to a whole vector past the 12th lane.
+constexpr int kPadded = kRow + 4;
 struct Bodies {
-  alignas(64) double x[kRow], y[kRow], z[kRow], vx[kRow], vy[kRow], vz[kRow], ax[kRow], ay[kRow], az[kRow];
+  alignas(64) double x[kPadded], y[kPadded], z[kPadded], vx[kPadded], vy[kPadded], vz[kPadded], ax[kPadded],
+      ay[kPadded], az[kPadded];
 };
 
 // All bits set in the lanes of real pairs.
@@ -85,27 +89,28 @@ inline V Sense(V v) {
 
 inline bool IsFinite(double x) { return std::fabs(x) <= DBL_MAX; }
 
-// The numerators PairOn(i, k) Mass(i) Mass(k) gamma of the pairs, 0 in the idle lanes,
-// rebuilt when the switches, the masses or gamma change.
+// The numerators PairOn(i, k) Mass(i) Mass(k) gamma of the pairs, 0 in the idle lanes, and
+// the masses (1 in the 12th lane), rebuilt when the switches, the masses or gamma change.
 struct Numerators {
-  int16_t pairOn[kBodies][kBodies] = {};
-  double mass[kBodies] = {}, gamma = 0;
+  using PairOnRows = std::remove_reference_t<decltype(S.PairOn[0])>[kBodies];
+  PairOnRows pairOn = {};
+  double gamma = 0;
   bool built = false;
   alignas(64) double c[kGrid] = {};
+  alignas(64) double mass[kRow] = {};
 
   void Update() {
-    bool same = built && gamma == S.gamma && std::memcmp(mass, S.Mass.data(), sizeof mass) == 0;
-    for (int i = 0; i < kBodies && same; ++i)
-      same = std::memcmp(pairOn[i], S.PairOn.data()[i].data(), sizeof pairOn[i]) == 0;
-    if (same) return;
+    if (built && gamma == S.gamma && std::memcmp(mass, S.Mass.data(), sizeof(double) * kBodies) == 0 &&
+        std::memcmp(pairOn, S.PairOn.data(), sizeof pairOn) == 0)
+      return;
     built = true;
     gamma = S.gamma;
-    std::memcpy(mass, S.Mass.data(), sizeof mass);
-    for (int i = 0; i < kBodies; ++i) {
-      std::memcpy(pairOn[i], S.PairOn.data()[i].data(), sizeof pairOn[i]);
+    std::memcpy(mass, S.Mass.data(), sizeof(double) * kBodies);
+    mass[kBodies] = 1;
+    std::memcpy(pairOn, S.PairOn.data(), sizeof pairOn);
+    for (int i = 0; i < kBodies; ++i)
       for (int k = 0; k < kRow; ++k)
         c[i * kRow + k] = kReal.m[i * kRow + k] ? static_cast<double>(pairOn[i][k]) * mass[i] * mass[k] * gamma : 0;
-    }
   }
 };
 
@@ -121,30 +126,34 @@ struct Lines {
 // from the present lines p, their propagation times into tOut and, in the last pass, the
 // lines into l. The lanes of the pairs whose line overflowed, or (last pass) lies along the
 // Y-Z plane, are set in the result.
+// One pass of the retarded source over every pair: the lines by the propagation times tIn,
+// their propagation times into tOut and, in the last pass, the lines into l. The lanes of the
+// pairs whose line overflowed, or (last pass) lies along the Y-Z plane, are set in the result.
 template <class V, bool kLast>
-MaskOf<V> RetardPass(const Bodies& b, double bs, double inv, const Lines& p, const double* tIn, double* tOut,
-                     Lines& l) {
+MaskOf<V> RetardPass(const Bodies& b, double bs, double inv, const double* tIn, double* tOut, Lines& l) {
   using M = MaskOf<V>;
-  const V invV = Splat<V>(inv), half = Splat<V>(0.5), zero = {}, big = Splat<V>(DBL_MAX);
+  const V invV = Splat<V>(inv), half = Splat<V>(0.5), zero = {}, one = Splat<V>(1), big = Splat<V>(DBL_MAX);
   M bad = {};
   for (int i = 0; i < kBodies; ++i) {
+    const V xi = Splat<V>(b.x[i]), yi = Splat<V>(b.y[i]), zi = Splat<V>(b.z[i]);
     const V wx = Splat<V>(b.vx[i]), wy = Splat<V>(b.vy[i]), wz = Splat<V>(b.vz[i]);
     const V bx = Splat<V>(bs * b.ax[i]), by = Splat<V>(bs * b.ay[i]), bz = Splat<V>(bs * b.az[i]);
     for (int k = 0; k < kRow; k += sim::kLanes<V>) {
       const int g = i * kRow + k;
       const V t = Load<V>(tIn + g), h = t * t * half;
-      const V dx = Load<V>(p.dx + g) + wx * t - bx * h;
-      const V dy = Load<V>(p.dy + g) + wy * t - by * h;
-      const V dz = Load<V>(p.dz + g) + wz * t - bz * h;
+      const V dx = (Load<V>(b.x + k) - xi) + wx * t - bx * h;
+      const V dy = (Load<V>(b.y + k) - yi) + wy * t - by * h;
+      const V dz = (Load<V>(b.z + k) - zi) + wz * t - bz * h;
       const V rxy2 = dx * dx + dy * dy, r2 = rxy2 + dz * dz;
       bad |= ~(r2 <= big);
       const V r = Sqrt(r2);
       if constexpr (kLast) {
-        bad |= Real<V>(g) & ((dx == zero) | ~(rxy2 > zero));
+        const M real = Real<V>(g);
+        bad |= real & ((dx == zero) | ~(rxy2 > zero));
         Store(l.dx + g, dx);
         Store(l.dy + g, dy);
         Store(l.dz + g, dz);
-        Store(l.r + g, r);
+        Store(l.r + g, Select(real, r, one));
       }
       Store(tOut + g, r * invV);
     }
@@ -159,35 +168,52 @@ template <class V>
 bool SeenLines(const Bodies& b, int kod, double vgr, Lines& l) {
   using M = MaskOf<V>;
   constexpr int n = sim::kLanes<V>;
-  // The present lines, the start of the passes; the propagation times of the present lines
-  // and of the first pass are kept apart from the last.
-  static Lines present;
-  alignas(64) static double t1[kGrid];
   const double inv = 1 / vgr;
-  const V invV = Splat<V>(inv), zero = {}, one = Splat<V>(1);
+  const V invV = Splat<V>(inv), zero = {}, one = Splat<V>(1), small = Splat<V>(1e-250), big = Splat<V>(DBL_MAX);
+  auto degenerate = [&](V dx, V rxy2, V r2) { return ~((r2 > small) & (r2 <= big) & (dx != zero) & (rxy2 > zero)); };
   M odd = {};
-  Lines& p = kod != 0 ? present : l;
-  for (int i = 0; i < kBodies; ++i) {
+  if (kod == 0) {
+    // The present lines are the lines.
+    for (int i = 0; i < kBodies; ++i) {
+      const V xi = Splat<V>(b.x[i]), yi = Splat<V>(b.y[i]), zi = Splat<V>(b.z[i]);
+      for (int k = 0; k < kRow; k += n) {
+        const int g = i * kRow + k;
+        const M real = Real<V>(g);
+        const V dx = Load<V>(b.x + k) - xi, dy = Load<V>(b.y + k) - yi, dz = Load<V>(b.z + k) - zi;
+        const V rxy2 = dx * dx + dy * dy, r2 = rxy2 + dz * dz;
+        odd |= real & degenerate(dx, rxy2, r2);
+        Store(l.dx + g, Select(real, dx, one));
+        Store(l.dy + g, Select(real, dy, zero));
+        Store(l.dz + g, Select(real, dz, zero));
+        const V r = Sqrt(Select(real, r2, one));
+        Store(l.r + g, r);
+        Store(l.t + g, r * invV);
+      }
+    }
+    return !Any(odd);
+  }
+
+  // The present lines give the propagation times of the first pass, the same both ways: each
+  // unordered pair (i, k), k > i, once, at i * 12 + k (the lanes past k = 10 spill into the
+  // start of the next row, which the copy to the pairs (k, i) then fills).
+  alignas(64) static double t0[kGrid], t1[kGrid];
+  V lane;
+  for (int j = 0; j < n; ++j) lane[j] = j;
+  for (int i = 0; i < kBodies - 1; ++i) {
     const V xi = Splat<V>(b.x[i]), yi = Splat<V>(b.y[i]), zi = Splat<V>(b.z[i]);
-    for (int k = 0; k < kRow; k += n) {
-      const int g = i * kRow + k;
-      const M real = Real<V>(g);
+    for (int k = i + 1; k < kBodies; k += n) {
+      const M real = Splat<V>(k) + lane < Splat<V>(kBodies);
       const V dx = Load<V>(b.x + k) - xi, dy = Load<V>(b.y + k) - yi, dz = Load<V>(b.z + k) - zi;
       const V rxy2 = dx * dx + dy * dy, r2 = rxy2 + dz * dz;
-      odd |= real & ~((r2 > Splat<V>(1e-250)) & (r2 <= Splat<V>(DBL_MAX)) & (dx != zero) & (rxy2 > zero));
-      Store(p.dx + g, Select(real, dx, one));
-      Store(p.dy + g, Select(real, dy, zero));
-      Store(p.dz + g, Select(real, dz, zero));
-      const V r = Sqrt(Select(real, r2, one));
-      Store(p.r + g, r);
-      Store(p.t + g, r * invV);
+      odd |= real & degenerate(dx, rxy2, r2);
+      Store(t0 + i * kRow + k, Sqrt(r2) * invV);
     }
   }
-  if (kod != 0) {
-    const double bs = kod == 1 ? 0 : 1;
-    odd |= RetardPass<V, false>(b, bs, inv, present, present.t, t1, l);
-    odd |= RetardPass<V, true>(b, bs, inv, present, t1, l.t, l);
-  }
+  for (int i = 0; i < kBodies; ++i)
+    for (int k = i + 1; k < kBodies; ++k) t0[k * kRow + i] = t0[i * kRow + k];
+  const double bs = kod == 1 ? 0 : 1;
+  odd |= RetardPass<V, false>(b, bs, inv, t0, t1, l);
+  odd |= RetardPass<V, true>(b, bs, inv, t1, l.t, l);
   return !Any(odd);
 }
 
@@ -207,6 +233,11 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
                  double (&fy)[kRow], double (&fz)[kRow]) {
   using M = MaskOf<V>;
   constexpr int n = sim::kLanes<V>;
+  for (int k = 0; k < kRow; k += n) {
+    Store(fx + k, V{});
+    Store(fy + k, V{});
+    Store(fz + k, V{});
+  }
   const V zero = {}, one = Splat<V>(1), k1 = Splat<V>(in.k1), k2 = Splat<V>(in.k2), invV = Splat<V>(in.invV),
           invV2 = Splat<V>(in.invV2), vgr = Splat<V>(in.vgr), vgr2 = Splat<V>(in.vgr2);
   V nan = zero;
@@ -433,15 +464,9 @@ bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
       Put(Row(S.PairDX, i, k), pdx, real);
       Put(Row(S.PairDY, i, k), pdy, real);
       Put(Row(S.PairDZ, i, k), pdz, real);
-      const V dvz1 = sz * uz * Abs(pdz), dvx1 = sx * ux * Abs(pdx), dvy1 = sy * uy * Abs(pdy);
-      const V dvz2 = uz * Load<V>(b.vz + k), dvx2 = ux * Load<V>(b.vx + k), dvy2 = uy * Load<V>(b.vy + k);
-      Put(Row(S.dVZ1, i, k), dvz1, real);
-      Put(Row(S.dVX1, i, k), dvx1, real);
-      Put(Row(S.dVY1, i, k), dvy1, real);
-      Put(Row(S.dVZ2, i, k), dvz2, real);
-      Put(Row(S.dVX2, i, k), dvx2, real);
-      Put(Row(S.dVY2, i, k), dvy2, real);
-      const V dv1 = dvz1 + dvx1 + dvy1, dv2 = dvz2 + dvx2 + dvy2;
+      // The projections (their components are kept for the test pair alone).
+      const V dv1 = sz * uz * Abs(pdz) + sx * ux * Abs(pdx) + sy * uy * Abs(pdy);
+      const V dv2 = uz * Load<V>(b.vz + k) + ux * Load<V>(b.vx + k) + uy * Load<V>(b.vy + k);
 
       // The rates over the step just taken, carried to the middle (kodDRdt = 0) or the start
       // (kodDRdt = 1) of the next; a changed step keeps the old quotients.
@@ -504,17 +529,29 @@ bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
   return Any(nan != zero);
 }
 
-// The lines and forces of a stage, in lanes of four where the processor has AVX2, else of two.
+// The lines of a stage and the accelerations Force / Mass of the bodies into a (a row of 12 per
+// axis); false when a line is degenerate or a force or an acceleration is not finite. In lanes
+// of four where the processor has AVX2, else of two.
 template <class V>
 bool LinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l,
-                    double (&fx)[kRow], double (&fy)[kRow], double (&fz)[kRow]) {
-  return SeenLines<V>(b, kod, in.vgr, l) && StageForces<V>(b, l, num, in, fx, fy, fz);
+                    double (&a)[3][kRow]) {
+  if (!SeenLines<V>(b, kod, in.vgr, l) || !StageForces<V>(b, l, num, in, a[0], a[1], a[2])) return false;
+  const V big = Splat<V>(DBL_MAX);
+  MaskOf<V> bad = {};
+  for (int c = 0; c < 3; ++c) {
+    for (int k = 0; k < kRow; k += sim::kLanes<V>) {
+      const V q = Load<V>(a[c] + k) / Load<V>(num.mass + k);
+      bad |= ~(Abs(q) <= big);
+      Store(a[c] + k, q);
+    }
+  }
+  return !Any(bad);
 }
 #if ORV_HAVE_V4
 __attribute__((target("avx2"), flatten)) bool LinesAndForcesAvx2(const Bodies& b, int kod, const Numerators& num,
-                                                                 const StageInputs& in, Lines& l, double (&fx)[kRow],
-                                                                 double (&fy)[kRow], double (&fz)[kRow]) {
-  return LinesAndForces<sim::V4>(b, kod, num, in, l, fx, fy, fz);
+                                                                 const StageInputs& in, Lines& l,
+                                                                 double (&a)[3][kRow]) {
+  return LinesAndForces<sim::V4>(b, kod, num, in, l, a);
 }
 __attribute__((target("avx2"), flatten)) bool SeenLinesAvx2(const Bodies& b, int kod, double vgr, Lines& l) {
   return SeenLines<sim::V4>(b, kod, vgr, l);
@@ -524,11 +561,11 @@ __attribute__((target("avx2"), flatten)) bool PairRatesAvx2(const Bodies& b, con
 }
 #endif
 bool AnyLinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l,
-                       double (&fx)[kRow], double (&fy)[kRow], double (&fz)[kRow]) {
+                       double (&a)[3][kRow]) {
 #if ORV_HAVE_V4
-  if (sim::UseFourLanes()) return LinesAndForcesAvx2(b, kod, num, in, l, fx, fy, fz);
+  if (sim::UseFourLanes()) return LinesAndForcesAvx2(b, kod, num, in, l, a);
 #endif
-  return LinesAndForces<V2>(b, kod, num, in, l, fx, fy, fz);
+  return LinesAndForces<V2>(b, kod, num, in, l, a);
 }
 bool AnySeenLines(const Bodies& b, int kod, double vgr, Lines& l) {
 #if ORV_HAVE_V4
@@ -599,18 +636,12 @@ bool sim::FastClassicStage() {
   static Numerators num;
   num.Update();
   static Lines lines;
-  alignas(64) double fx[kRow] = {}, fy[kRow] = {}, fz[kRow] = {};
-  if (!AnyLinesAndForces(b, retarded ? kodDX : 0, num, in, lines, fx, fy, fz)) return false;
+  alignas(64) double a[3][kRow];
+  if (!AnyLinesAndForces(b, retarded ? kodDX : 0, num, in, lines, a)) return false;
 
   double* d = S.DerivVector.data();
-  for (int m = 0; m < kBodies; ++m) {
-    const double a[3] = {fx[m] / mass[m], fy[m] / mass[m], fz[m] / mass[m]};
-    for (int c = 0; c < 3; ++c) {
-      if (!IsFinite(a[c])) return false;
-      d[33 + 11 * c + m] = a[c];
-    }
-  }
-  for (int j = 0; j <= 32; ++j) d[j] = sv[j + 33];
+  std::memcpy(d, sv + 33, sizeof(double) * 33);
+  for (int c = 0; c < 3; ++c) std::memcpy(d + 33 + 11 * c, a[c], sizeof(double) * kBodies);
   if (laws) S.StageCounter = static_cast<int16_t>(in.stage);
   if (retarded) {
     static const std::string kLastPass = " число итераций DX=  2";
@@ -680,12 +711,18 @@ bool sim::FastPairKinematics() {
   // stop it at that very place.
   if (odd) Raise(kErrOverflow);
 
-  // What the test-pair printout shows of the angles.
+  // What the test-pair printout shows of the angles and the projections' components.
   if (testPair) {
     for (const auto& [i, k] : {std::pair{p, q}, std::pair{q, p}}) {
       const int g = i * kRow + k;
       const double inv = 1 / lines.r[g];
       const double ux = lines.dx[g] * inv, uy = lines.dy[g] * inv, uz = lines.dz[g] * inv;
+      S.dVZ1[i][k] = Sense(vz[i]) * uz * std::fabs(S.PairDZ[i][k]);
+      S.dVX1[i][k] = Sense(vx[i]) * ux * std::fabs(S.PairDX[i][k]);
+      S.dVY1[i][k] = Sense(vy[i]) * uy * std::fabs(S.PairDY[i][k]);
+      S.dVZ2[i][k] = uz * vz[k];
+      S.dVX2[i][k] = ux * vx[k];
+      S.dVY2[i][k] = uy * vy[k];
       const double rxy = std::sqrt(ux * ux + uy * uy);
       const LineAngles a = FullCircleAngles(ux, uy, uz, rxy);
       S.Betta12[i][k] = a.betta;
