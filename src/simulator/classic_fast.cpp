@@ -533,9 +533,10 @@ bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
 // axis); false when a line is degenerate or a force or an acceleration is not finite. In lanes
 // of four where the processor has AVX2, else of two.
 template <class V>
-bool LinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l,
+bool LinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l, bool seen,
                     double (&a)[3][kRow]) {
-  if (!SeenLines<V>(b, kod, in.vgr, l) || !StageForces<V>(b, l, num, in, a[0], a[1], a[2])) return false;
+  if (!seen && !SeenLines<V>(b, kod, in.vgr, l)) return false;
+  if (!StageForces<V>(b, l, num, in, a[0], a[1], a[2])) return false;
   const V big = Splat<V>(DBL_MAX);
   MaskOf<V> bad = {};
   for (int c = 0; c < 3; ++c) {
@@ -549,9 +550,9 @@ bool LinesAndForces(const Bodies& b, int kod, const Numerators& num, const Stage
 }
 #if ORV_HAVE_V4
 __attribute__((target("avx2"), flatten)) bool LinesAndForcesAvx2(const Bodies& b, int kod, const Numerators& num,
-                                                                 const StageInputs& in, Lines& l,
+                                                                 const StageInputs& in, Lines& l, bool seen,
                                                                  double (&a)[3][kRow]) {
-  return LinesAndForces<sim::V4>(b, kod, num, in, l, a);
+  return LinesAndForces<sim::V4>(b, kod, num, in, l, seen, a);
 }
 __attribute__((target("avx2"), flatten)) bool SeenLinesAvx2(const Bodies& b, int kod, double vgr, Lines& l) {
   return SeenLines<sim::V4>(b, kod, vgr, l);
@@ -560,13 +561,33 @@ __attribute__((target("avx2"), flatten)) bool PairRatesAvx2(const Bodies& b, con
   return PairRates<sim::V4>(b, l, in);
 }
 #endif
-bool AnyLinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l,
+bool AnyLinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l, bool seen,
                        double (&a)[3][kRow]) {
 #if ORV_HAVE_V4
-  if (sim::UseFourLanes()) return LinesAndForcesAvx2(b, kod, num, in, l, a);
+  if (sim::UseFourLanes()) return LinesAndForcesAvx2(b, kod, num, in, l, seen, a);
 #endif
-  return LinesAndForces<V2>(b, kod, num, in, l, a);
+  return LinesAndForces<V2>(b, kod, num, in, l, seen, a);
 }
+
+// The lines last seen and what they were seen from. The pair kinematics at the end of a step
+// sees the bodies as the first stage of the next step sees them (unless something changed them
+// in between), so that stage takes its lines from here when it finds the same inputs.
+struct LastLines {
+  Bodies b;
+  int kod = -1;
+  double vgr = 0;
+  Lines lines;
+
+  bool SameInputs(const Bodies& from, int k, double v) const {
+    return kod == k && vgr == v && std::memcmp(&b, &from, sizeof b) == 0;
+  }
+  void Seen(const Bodies& from, int k, double v, bool valid) {
+    std::memcpy(&b, &from, sizeof b);
+    kod = valid ? k : -1;
+    vgr = v;
+  }
+};
+LastLines last;
 bool AnySeenLines(const Bodies& b, int kod, double vgr, Lines& l) {
 #if ORV_HAVE_V4
   if (sim::UseFourLanes()) return SeenLinesAvx2(b, kod, vgr, l);
@@ -635,9 +656,11 @@ bool sim::FastClassicStage() {
 
   static Numerators num;
   num.Update();
-  static Lines lines;
+  const int kod = retarded ? kodDX : 0;
+  const bool seen = laws && in.stage == 1 && last.SameInputs(b, kod, vgr);
+  last.kod = -1;
   alignas(64) double a[3][kRow];
-  if (!AnyLinesAndForces(b, retarded ? kodDX : 0, num, in, lines, a)) return false;
+  if (!AnyLinesAndForces(b, kod, num, in, last.lines, seen, a)) return false;
 
   double* d = S.DerivVector.data();
   std::memcpy(d, sv + 33, sizeof(double) * 33);
@@ -681,8 +704,10 @@ bool sim::FastPairKinematics() {
   std::memcpy(b.ax, ax, sizeof(double) * kBodies);
   std::memcpy(b.ay, ay, sizeof(double) * kBodies);
   std::memcpy(b.az, az, sizeof(double) * kBodies);
-  static Lines lines;
-  if (!AnySeenLines(b, kod, vgr, lines)) return false;
+  Lines& lines = last.lines;
+  const bool valid = AnySeenLines(b, kod, vgr, lines);
+  last.Seen(b, kod, vgr, valid);
+  if (!valid) return false;
   bool odd = false;
   if (law == 5) {
     double *dax = S.dAX.data(), *day = S.dAY.data(), *daz = S.dAZ.data();

@@ -165,5 +165,25 @@ TEST(FastStep, TwoAndFourLanesGiveTheSameBits) {
   }
 }
 
+// The first stage of a step may take the lines the pair kinematics saw at the end of the last
+// one, but only while the bodies are where it saw them.
+TEST(FastStep, TheFirstStageSeesTheBodiesAsTheyAre) {
+  for (const bool moved : {false, true}) {
+    Moving(kModels[2]);
+    RungeKuttaStep(false);
+    ASSERT_TRUE(sim::FastPairKinematics());
+    if (moved) S.StateVector[4] += 1e6;
+    const State before = S;
+    S.StageCounter = 0;
+    ASSERT_TRUE(sim::FastClassicStage());
+    const std::vector<double> first(S.DerivVector.begin(), S.DerivVector.begin() + 66);
+    // Again from the same state, the lines now seen afresh.
+    S = before;
+    S.StageCounter = 0;
+    ASSERT_TRUE(sim::FastClassicStage());
+    EXPECT_EQ(std::memcmp(first.data(), S.DerivVector.data(), 66 * sizeof(double)), 0) << moved;
+  }
+}
+
 }  // namespace
 }  // namespace orv
