@@ -217,6 +217,26 @@ bool SeenLines(const Bodies& b, int kod, double vgr, Lines& l) {
   return !Any(odd);
 }
 
+// What a row of pairs takes from its source i, in every lane: the signs of its velocity
+// components, its velocity and its acceleration.
+template <class V>
+struct SourceLanes {
+  V sx, sy, sz, vx, vy, vz, ax, ay, az;
+  SourceLanes(const Bodies& b, int i)
+      : sx(Splat<V>(Sense(b.vx[i]))), sy(Splat<V>(Sense(b.vy[i]))), sz(Splat<V>(Sense(b.vz[i]))),
+        vx(Splat<V>(b.vx[i])), vy(Splat<V>(b.vy[i])), vz(Splat<V>(b.vz[i])), ax(Splat<V>(b.ax[i])),
+        ay(Splat<V>(b.ay[i])), az(Splat<V>(b.az[i])) {}
+};
+
+// The lines of the pairs at g.., with their unit vectors.
+template <class V>
+struct LineLanes {
+  V dx, dy, dz, r, t, inv, ux, uy, uz;
+  LineLanes(const Lines& l, int g)
+      : dx(Load<V>(l.dx + g)), dy(Load<V>(l.dy + g)), dz(Load<V>(l.dz + g)), r(Load<V>(l.r + g)),
+        t(Load<V>(l.t + g)), inv(Splat<V>(1) / r), ux(dx * inv), uy(dy * inv), uz(dz * inv) {}
+};
+
 // What a stage needs besides the lines.
 struct StageInputs {
   int stage, law;
@@ -242,15 +262,14 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
           invV2 = Splat<V>(in.invV2), vgr = Splat<V>(in.vgr), vgr2 = Splat<V>(in.vgr2);
   V nan = zero;
   for (int i = 0; i < kBodies; ++i) {
-    const V sx = Splat<V>(Sense(b.vx[i])), sy = Splat<V>(Sense(b.vy[i])), sz = Splat<V>(Sense(b.vz[i]));
-    const V vxi = Splat<V>(b.vx[i]), vyi = Splat<V>(b.vy[i]), vzi = Splat<V>(b.vz[i]);
-    const V axi = Splat<V>(b.ax[i]), ayi = Splat<V>(b.ay[i]), azi = Splat<V>(b.az[i]);
+    const SourceLanes<V> src(b, i);
+    const V &sx = src.sx, &sy = src.sy, &sz = src.sz;
     for (int k = 0; k < kRow; k += n) {
       const int g = i * kRow + k;
       const M real = Real<V>(g);
-      const V dx = Load<V>(l.dx + g), dy = Load<V>(l.dy + g), dz = Load<V>(l.dz + g), t = Load<V>(l.t + g);
-      const V r = Load<V>(l.r + g), inv = one / r;
-      const V ux = dx * inv, uy = dy * inv, uz = dz * inv;
+      const LineLanes<V> ln(l, g);
+      const V &dx = ln.dx, &dy = ln.dy, &dz = ln.dz, &t = ln.t, &r = ln.r, &inv = ln.inv;
+      const V &ux = ln.ux, &uy = ln.uy, &uz = ln.uz;
       const V c = Load<V>(num.c + g);
       const V f0 = c * inv * inv;
       nan += f0 * zero;
@@ -263,12 +282,12 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
 
       // The velocity terms of this stage: the source's velocity seen over the propagation
       // time and both projections on the line.
-      V vzx = vxi, vzy = vyi, vzz = vzi, dv1, dv2, drdt, d2;
+      V vzx = src.vx, vzy = src.vy, vzz = src.vz, dv1, dv2, drdt, d2;
       if (in.terms) {
         if (in.retardedVelocity) {
-          vzx = vxi - axi * t;
-          vzy = vyi - ayi * t;
-          vzz = vzi - azi * t;
+          vzx = src.vx - src.ax * t;
+          vzy = src.vy - src.ay * t;
+          vzz = src.vz - src.az * t;
         }
         dv1 = sz * uz * Abs(vzz) + sx * ux * Abs(vzx) + sy * uy * Abs(vzy);
         dv2 = uz * Load<V>(b.vz + k) + ux * Load<V>(b.vx + k) + uy * Load<V>(b.vy + k);
@@ -443,18 +462,18 @@ template <class V>
 bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
   using M = MaskOf<V>;
   constexpr int n = sim::kLanes<V>;
-  const V zero = {}, one = Splat<V>(1), half = Splat<V>(0.5), h = Splat<V>(in.h), invH = Splat<V>(in.invH);
+  const V zero = {}, half = Splat<V>(0.5), h = Splat<V>(in.h), invH = Splat<V>(in.invH);
   const double *dax = S.dAX.data(), *day = S.dAY.data(), *daz = S.dAZ.data();
   V nan = zero;
   for (int i = 0; i < kBodies; ++i) {
-    const V sx = Splat<V>(Sense(b.vx[i])), sy = Splat<V>(Sense(b.vy[i])), sz = Splat<V>(Sense(b.vz[i]));
-    const V vxi = Splat<V>(b.vx[i]), vyi = Splat<V>(b.vy[i]), vzi = Splat<V>(b.vz[i]);
-    const V axi = Splat<V>(b.ax[i]), ayi = Splat<V>(b.ay[i]), azi = Splat<V>(b.az[i]);
+    const SourceLanes<V> src(b, i);
+    const V &sx = src.sx, &sy = src.sy, &sz = src.sz, &vxi = src.vx, &vyi = src.vy, &vzi = src.vz;
+    const V &axi = src.ax, &ayi = src.ay, &azi = src.az;
     for (int k = 0; k < kRow; k += n) {
       const int g = i * kRow + k;
       const M real = Real<V>(g);
-      const V inv = one / Load<V>(l.r + g), t = Load<V>(l.t + g);
-      const V ux = Load<V>(l.dx + g) * inv, uy = Load<V>(l.dy + g) * inv, uz = Load<V>(l.dz + g) * inv;
+      const LineLanes<V> ln(l, g);
+      const V &t = ln.t, &ux = ln.ux, &uy = ln.uy, &uz = ln.uz;
       V pdx = vxi, pdy = vyi, pdz = vzi;
       if (in.retarded) {
         pdx = vxi - axi * t;
