@@ -4,330 +4,687 @@
 // Betta12 are the components of u, and the projection of a velocity component, whose sign the
 // general forms take from the angles AlfaVX.. of that component, is the component of u times
 // the signed size of the velocity component. Only what a later stage, step or the test-pair
-// printout reads is written; the printout's angles are kept for the test pair.
+// printout reads is written; the printout's angles and the components of the projections are
+// kept for the test pair.
+//
+// The pairs are computed a few receivers at a time, in lanes, each lane doing what the scalar
+// form does in the same order, so that every lane has the scalar form's bits.
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "core/state.h"
 #include "simulator/fast_rhs.h"
 #include "simulator/pair_terms.h"
-#include "simulator/vec2.h"
+#include "simulator/lanes.h"
 
 namespace orv {
 
 namespace {
 
+using sim::Abs;
+using sim::Any;
 using sim::Load;
+using sim::MaskOf;
+using sim::Select;
+using sim::Splat;
 using sim::Sqrt;
 using sim::Store;
 using sim::V2;
 
 constexpr int kBodies = 11;
 
-// Unchecked element (i, k) of a pair array (i, k within 0..10, checked by the caller).
+// The pair (source i, receiver k) is lane k of row i of a grid of 11 rows of 12 lanes. Lane 11
+// pads a row to whole vectors; it and the diagonal lane k = i are idle: they carry a line of
+// length 1, add nothing to a sum, fail no check and write nothing into the state.
+constexpr int kRow = 12, kGrid = kBodies * kRow;
+
+// The bodies' state, followed by zeros up to a whole vector past the 12th lane.
+constexpr int kPadded = kRow + 4;
+struct Bodies {
+  alignas(64) double x[kPadded], y[kPadded], z[kPadded], vx[kPadded], vy[kPadded], vz[kPadded], ax[kPadded],
+      ay[kPadded], az[kPadded];
+};
+
+// All bits set in the lanes of real pairs.
+struct RealLanes {
+  alignas(64) long long m[kGrid];
+  RealLanes() {
+    for (int g = 0; g < kGrid; ++g) m[g] = g % kRow != g / kRow && g % kRow < kBodies ? -1 : 0;
+  }
+};
+const RealLanes kReal;
+
+template <class V>
+inline MaskOf<V> Real(int g) {
+  MaskOf<V> m;
+  __builtin_memcpy(&m, kReal.m + g, sizeof m);
+  return m;
+}
+
+// Lanes k.. of row i of a pair array of the state: the elements from there on, and a store
+// that leaves the idle lanes as they were.
+template <class A>
+inline double* Row(A& a, int i, int k) {
+  return a.data()[i].data() + k;
+}
 template <class A>
 inline auto& At(A& a, int i, int k) {
   return a.data()[i].data()[k];
 }
+template <class V>
+inline void Put(double* p, V v, MaskOf<V> real) {
+  Store(p, Select(real, v, Load<V>(p)));
+}
 
 // The sign the general forms give a velocity component through its direction angle.
 inline double Sense(double v) { return v < 0 ? -1.0 : 1.0; }
+template <class V>
+inline V Sense(V v) {
+  return v < V{} ? Splat<V>(-1) : Splat<V>(1);
+}
 
 inline bool IsFinite(double x) { return std::fabs(x) <= DBL_MAX; }
 
-// A line along the Y-Z plane takes the general forms' way of their own (and a zero dX and dY
-// their error).
-inline bool Plain(double dx, double dy) { return dx != 0 && dx * dx + dy * dy > 0; }
+// The numerators PairOn(i, k) Mass(i) Mass(k) gamma of the pairs, 0 in the idle lanes, and
+// the masses (1 in the 12th lane), rebuilt when the switches, the masses or gamma change.
+struct Numerators {
+  using PairOnRows = std::remove_reference_t<decltype(S.PairOn[0])>[kBodies];
+  PairOnRows pairOn = {};
+  double gamma = 0;
+  bool built = false;
+  alignas(64) double c[kGrid] = {};
+  alignas(64) double mass[kRow] = {};
 
-// The lines of every pair (i, k), i != k, at i * 11 + k: the vector from the source's
-// position seen at the receiver k, its length and the propagation time length / Vgr. With
-// `kod` 1 or 2 the source is moved back over the propagation time in two passes (by its
-// velocity, or its velocity and acceleration), else it is seen where it is. Each pass is a
-// loop of its own over all pairs, two receivers at a time, so that the square roots overlap.
-constexpr int kPairsGrid = kBodies * kBodies;
-struct Lines {
-  double dx[kPairsGrid], dy[kPairsGrid], dz[kPairsGrid], r[kPairsGrid], t[kPairsGrid];
+  void Update() {
+    if (built && gamma == S.gamma && std::memcmp(mass, S.Mass.data(), sizeof(double) * kBodies) == 0 &&
+        std::memcmp(pairOn, S.PairOn.data(), sizeof pairOn) == 0)
+      return;
+    built = true;
+    gamma = S.gamma;
+    std::memcpy(mass, S.Mass.data(), sizeof(double) * kBodies);
+    mass[kBodies] = 1;
+    std::memcpy(pairOn, S.PairOn.data(), sizeof pairOn);
+    for (int i = 0; i < kBodies; ++i)
+      for (int k = 0; k < kRow; ++k)
+        c[i * kRow + k] = kReal.m[i * kRow + k] ? static_cast<double>(pairOn[i][k]) * mass[i] * mass[k] * gamma : 0;
+  }
 };
+
+// The lines of every pair (i, k): the vector from the source's position seen at the receiver
+// k, its length and the propagation time length / Vgr. With `kod` 1 or 2 the source is moved
+// back over the propagation time in two passes (by its velocity, or its velocity and
+// acceleration), else it is seen where it is.
+struct Lines {
+  alignas(64) double dx[kGrid], dy[kGrid], dz[kGrid], r[kGrid], t[kGrid];
+};
+
+// One pass of the retarded source over every pair: the lines by the propagation times tIn
+// from the present lines p, their propagation times into tOut and, in the last pass, the
+// lines into l. The lanes of the pairs whose line overflowed, or (last pass) lies along the
+// Y-Z plane, are set in the result.
+// One pass of the retarded source over every pair: the lines by the propagation times tIn,
+// their propagation times into tOut and, in the last pass, the lines into l. The lanes of the
+// pairs whose line overflowed, or (last pass) lies along the Y-Z plane, are set in the result.
+template <class V, bool kLast>
+MaskOf<V> RetardPass(const Bodies& b, double bs, double inv, const double* tIn, double* tOut, Lines& l) {
+  using M = MaskOf<V>;
+  const V invV = Splat<V>(inv), half = Splat<V>(0.5), zero = {}, one = Splat<V>(1), big = Splat<V>(DBL_MAX);
+  M bad = {};
+  for (int i = 0; i < kBodies; ++i) {
+    const V xi = Splat<V>(b.x[i]), yi = Splat<V>(b.y[i]), zi = Splat<V>(b.z[i]);
+    const V wx = Splat<V>(b.vx[i]), wy = Splat<V>(b.vy[i]), wz = Splat<V>(b.vz[i]);
+    const V bx = Splat<V>(bs * b.ax[i]), by = Splat<V>(bs * b.ay[i]), bz = Splat<V>(bs * b.az[i]);
+    for (int k = 0; k < kRow; k += sim::kLanes<V>) {
+      const int g = i * kRow + k;
+      const V t = Load<V>(tIn + g), h = t * t * half;
+      const V dx = (Load<V>(b.x + k) - xi) + wx * t - bx * h;
+      const V dy = (Load<V>(b.y + k) - yi) + wy * t - by * h;
+      const V dz = (Load<V>(b.z + k) - zi) + wz * t - bz * h;
+      const V rxy2 = dx * dx + dy * dy, r2 = rxy2 + dz * dz;
+      bad |= ~(r2 <= big);
+      const V r = Sqrt(r2);
+      if constexpr (kLast) {
+        const M real = Real<V>(g);
+        bad |= real & ((dx == zero) | ~(rxy2 > zero));
+        Store(l.dx + g, dx);
+        Store(l.dy + g, dy);
+        Store(l.dz + g, dz);
+        Store(l.r + g, Select(real, r, one));
+      }
+      Store(tOut + g, r * invV);
+    }
+  }
+  return bad;
+}
 
 // False when a line is degenerate: two bodies at one place, a line too long to square, or
 // a line along the Y-Z plane (the general forms take a way of their own there, and raise
 // their error when dY is 0 as well).
-bool SeenLines(const double* x, const double* y, const double* z, const double* vx, const double* vy,
-               const double* vz, const double* ax, const double* ay, const double* az, int kod, double vgr,
-               Lines& l) {
-  // The present lines; the diagonal a line of length 1 that nothing reads. The propagation
-  // times of the present lines and of the first pass are kept apart from the last.
-  static double x0[kPairsGrid], y0[kPairsGrid], z0[kPairsGrid], t0[kPairsGrid], t1[kPairsGrid];
-  static const bool diagonal = [] {
-    for (int g = 0; g < kPairsGrid; g += kBodies + 1) x0[g] = 1;
-    return true;
-  }();
-  (void)diagonal;
+template <class V>
+bool SeenLines(const Bodies& b, int kod, double vgr, Lines& l) {
+  using M = MaskOf<V>;
+  constexpr int n = sim::kLanes<V>;
   const double inv = 1 / vgr;
-  bool odd = false;
-  // The present lines, each unordered pair once: the lines themselves without a retarded
-  // source, else the start of its passes.
-  double *px = l.dx, *py = l.dy, *pz = l.dz, *pt = l.t;
-  if (kod != 0) px = x0, py = y0, pz = z0, pt = t0;
-  for (int i = 0; i < kBodies; ++i) {
-    for (int k = i + 1; k < kBodies; ++k) {
-      const int g = i * kBodies + k, gr = k * kBodies + i;
-      const double dx = x[k] - x[i], dy = y[k] - y[i], dz = z[k] - z[i];
-      const double r2 = dx * dx + dy * dy + dz * dz;
-      odd |= !(r2 > 1e-250) || !IsFinite(r2) || !Plain(dx, dy);
-      px[g] = dx;
-      py[g] = dy;
-      pz[g] = dz;
-      px[gr] = -dx;
-      py[gr] = -dy;
-      pz[gr] = -dz;
-      const double r = std::sqrt(r2);
-      if (kod == 0) l.r[g] = l.r[gr] = r;
-      pt[g] = pt[gr] = r * inv;
-    }
-  }
-  if (kod == 0) return !odd;
-  const V2 inv2 = {inv, inv}, half = {0.5, 0.5}, zero = {0, 0};
-  V2 nan = zero;
-  typedef long long Mask __attribute__((vector_size(16)));
-  Mask bent = {0, 0};
-  for (int pass = 1; pass <= 2; ++pass) {
-    const double* tIn = pass == 1 ? t0 : t1;
-    double* tOut = pass == 1 ? t1 : l.t;
+  const V invV = Splat<V>(inv), zero = {}, one = Splat<V>(1), small = Splat<V>(1e-250), big = Splat<V>(DBL_MAX);
+  auto degenerate = [&](V dx, V rxy2, V r2) { return ~((r2 > small) & (r2 <= big) & (dx != zero) & (rxy2 > zero)); };
+  M odd = {};
+  if (kod == 0) {
+    // The present lines are the lines.
     for (int i = 0; i < kBodies; ++i) {
-      const double bs = kod == 1 ? 0 : 1;
-      const V2 wx = {vx[i], vx[i]}, wy = {vy[i], vy[i]}, wz = {vz[i], vz[i]};
-      const V2 bx = {bs * ax[i], bs * ax[i]}, by = {bs * ay[i], bs * ay[i]}, bz = {bs * az[i], bs * az[i]};
-      // Receivers 0..9 in pairs, then 9 once more beside 10.
-      const int g0 = i * kBodies;
-      for (int k = 0; k < kBodies; k += 2) {
-        const int g = g0 + (k < kBodies - 1 ? k : kBodies - 2);
-        const V2 t = Load(tIn + g), h = t * t * half;
-        const V2 dx = Load(x0 + g) + wx * t - bx * h;
-        const V2 dy = Load(y0 + g) + wy * t - by * h;
-        const V2 dz = Load(z0 + g) + wz * t - bz * h;
-        const V2 rxy2 = dx * dx + dy * dy, r2 = rxy2 + dz * dz;
-        nan += r2 * zero;
-        if (pass == 2) bent |= (dx == zero) | (rxy2 <= zero) | (rxy2 != rxy2);
-        const V2 r = Sqrt(r2);
-        Store(l.dx + g, dx);
-        Store(l.dy + g, dy);
-        Store(l.dz + g, dz);
+      const V xi = Splat<V>(b.x[i]), yi = Splat<V>(b.y[i]), zi = Splat<V>(b.z[i]);
+      for (int k = 0; k < kRow; k += n) {
+        const int g = i * kRow + k;
+        const M real = Real<V>(g);
+        const V dx = Load<V>(b.x + k) - xi, dy = Load<V>(b.y + k) - yi, dz = Load<V>(b.z + k) - zi;
+        const V rxy2 = dx * dx + dy * dy, r2 = rxy2 + dz * dz;
+        odd |= real & degenerate(dx, rxy2, r2);
+        Store(l.dx + g, Select(real, dx, one));
+        Store(l.dy + g, Select(real, dy, zero));
+        Store(l.dz + g, Select(real, dz, zero));
+        const V r = Sqrt(Select(real, r2, one));
         Store(l.r + g, r);
-        Store(tOut + g, r * inv2);
+        Store(l.t + g, r * invV);
       }
     }
+    return !Any(odd);
   }
-  odd |= nan[0] != 0 || nan[1] != 0 || bent[0] != 0 || bent[1] != 0;
-  return !odd;
+
+  // The present lines give the propagation times of the first pass, the same both ways: each
+  // unordered pair (i, k), k > i, once, at i * 12 + k (the lanes past k = 10 spill into the
+  // start of the next row, which the copy to the pairs (k, i) then fills).
+  alignas(64) static double t0[kGrid], t1[kGrid];
+  V lane;
+  for (int j = 0; j < n; ++j) lane[j] = j;
+  for (int i = 0; i < kBodies - 1; ++i) {
+    const V xi = Splat<V>(b.x[i]), yi = Splat<V>(b.y[i]), zi = Splat<V>(b.z[i]);
+    for (int k = i + 1; k < kBodies; k += n) {
+      const M real = Splat<V>(k) + lane < Splat<V>(kBodies);
+      const V dx = Load<V>(b.x + k) - xi, dy = Load<V>(b.y + k) - yi, dz = Load<V>(b.z + k) - zi;
+      const V rxy2 = dx * dx + dy * dy, r2 = rxy2 + dz * dz;
+      odd |= real & degenerate(dx, rxy2, r2);
+      Store(t0 + i * kRow + k, Sqrt(r2) * invV);
+    }
+  }
+  for (int i = 0; i < kBodies; ++i)
+    for (int k = i + 1; k < kBodies; ++k) t0[k * kRow + i] = t0[i * kRow + k];
+  const double bs = kod == 1 ? 0 : 1;
+  odd |= RetardPass<V, false>(b, bs, inv, t0, t1, l);
+  odd |= RetardPass<V, true>(b, bs, inv, t1, l.t, l);
+  return !Any(odd);
+}
+
+// What a row of pairs takes from its source i, in every lane: the signs of its velocity
+// components, its velocity and its acceleration.
+template <class V>
+struct SourceLanes {
+  V sx, sy, sz, vx, vy, vz, ax, ay, az;
+  SourceLanes(const Bodies& b, int i)
+      : sx(Splat<V>(Sense(b.vx[i]))), sy(Splat<V>(Sense(b.vy[i]))), sz(Splat<V>(Sense(b.vz[i]))),
+        vx(Splat<V>(b.vx[i])), vy(Splat<V>(b.vy[i])), vz(Splat<V>(b.vz[i])), ax(Splat<V>(b.ax[i])),
+        ay(Splat<V>(b.ay[i])), az(Splat<V>(b.az[i])) {}
+};
+
+// The lines of the pairs at g.., with their unit vectors.
+template <class V>
+struct LineLanes {
+  V dx, dy, dz, r, t, inv, ux, uy, uz;
+  LineLanes(const Lines& l, int g)
+      : dx(Load<V>(l.dx + g)), dy(Load<V>(l.dy + g)), dz(Load<V>(l.dz + g)), r(Load<V>(l.r + g)),
+        t(Load<V>(l.t + g)), inv(Splat<V>(1) / r), ux(dx * inv), uy(dy * inv), uz(dz * inv) {}
+};
+
+// What a stage needs besides the lines.
+struct StageInputs {
+  int stage, law;
+  bool laws, terms, midStep, retardedVelocity;
+  int16_t kodDRdt, kodA2, kodLW;
+  double vgr, h, k1, k2, invV, invV2, vgr2, ts, invH, invTs, piExcess;
+};
+
+// The forces of a stage on each receiver, summed over the sources in order (the general
+// forms' order), into f; false when one is not finite. The pair arrays the stage leaves are
+// written as it goes.
+template <class V>
+bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& in, double (&fx)[kRow],
+                 double (&fy)[kRow], double (&fz)[kRow]) {
+  using M = MaskOf<V>;
+  constexpr int n = sim::kLanes<V>;
+  for (int k = 0; k < kRow; k += n) {
+    Store(fx + k, V{});
+    Store(fy + k, V{});
+    Store(fz + k, V{});
+  }
+  const V zero = {}, one = Splat<V>(1), k1 = Splat<V>(in.k1), k2 = Splat<V>(in.k2), invV = Splat<V>(in.invV),
+          invV2 = Splat<V>(in.invV2), vgr = Splat<V>(in.vgr), vgr2 = Splat<V>(in.vgr2);
+  V nan = zero;
+  for (int i = 0; i < kBodies; ++i) {
+    const SourceLanes<V> src(b, i);
+    const V &sx = src.sx, &sy = src.sy, &sz = src.sz;
+    for (int k = 0; k < kRow; k += n) {
+      const int g = i * kRow + k;
+      const M real = Real<V>(g);
+      const LineLanes<V> ln(l, g);
+      const V &dx = ln.dx, &dy = ln.dy, &dz = ln.dz, &t = ln.t, &r = ln.r, &inv = ln.inv;
+      const V &ux = ln.ux, &uy = ln.uy, &uz = ln.uz;
+      const V c = Load<V>(num.c + g);
+      const V f0 = c * inv * inv;
+      nan += f0 * zero;
+      if (!in.laws) {
+        Store(fx + k, Load<V>(fx + k) - Select(real, f0 * ux, zero));
+        Store(fy + k, Load<V>(fy + k) - Select(real, f0 * uy, zero));
+        Store(fz + k, Load<V>(fz + k) - Select(real, f0 * uz, zero));
+        continue;
+      }
+
+      // The velocity terms of this stage: the source's velocity seen over the propagation
+      // time and both projections on the line.
+      V vzx = src.vx, vzy = src.vy, vzz = src.vz, dv1, dv2, drdt, d2;
+      if (in.terms) {
+        if (in.retardedVelocity) {
+          vzx = src.vx - src.ax * t;
+          vzy = src.vy - src.ay * t;
+          vzz = src.vz - src.az * t;
+        }
+        dv1 = sz * uz * Abs(vzz) + sx * ux * Abs(vzx) + sy * uy * Abs(vzy);
+        dv2 = uz * Load<V>(b.vz + k) + ux * Load<V>(b.vx + k) + uy * Load<V>(b.vy + k);
+        drdt = dv2 - dv1;
+        Put(Row(S.VXzap, i, k), vzx, real);
+        Put(Row(S.VYzap, i, k), vzy, real);
+        Put(Row(S.VZzap, i, k), vzz, real);
+        Put(Row(S.dV1, i, k), dv1, real);
+        Put(Row(S.dV2, i, k), dv2, real);
+        Put(Row(S.dRdt, i, k), drdt, real);
+        d2 = Load<V>(Row(S.d2Rdt2, i, k));
+        if (in.kodA2 == 0) {
+          const V change = (dv2 - Load<V>(Row(S.dV20, i, k))) - (dv1 - Load<V>(Row(S.dV10, i, k)));
+          if (in.stage == 2 || in.stage == 3)
+            d2 = Splat<V>(2) * change * Splat<V>(in.invH);
+          else if (in.stage == 4)
+            d2 = change * Splat<V>(in.invH);
+        } else if (in.kodA2 == 1) {
+          V av1 = Load<V>(Row(S.AV1, i, k)), av2 = Load<V>(Row(S.AV2, i, k));
+          if (in.midStep) {
+            // At stage 4 the general form's 3 h dAV / 2, else h dAV.
+            const V dav1 = Load<V>(Row(S.dAV1, i, k)), dav2 = Load<V>(Row(S.dAV2, i, k));
+            const V w = Splat<V>(in.stage == 4 ? 3 * in.h : in.h), part = Splat<V>(in.stage == 4 ? 0.5 : 1);
+            av1 = Load<V>(Row(S.AV10, i, k)) + w * dav1 * part;
+            av2 = Load<V>(Row(S.AV20, i, k)) + w * dav2 * part;
+            Put(Row(S.AV1, i, k), av1, real);
+            Put(Row(S.AV2, i, k), av2, real);
+          }
+          d2 = av2 - av1;
+        }
+        if (in.kodA2 == 0 ? in.midStep : in.kodA2 == 1) Put(Row(S.d2Rdt2, i, k), d2, real);
+      } else {
+        dv1 = Load<V>(Row(S.dV1, i, k));
+        dv2 = Load<V>(Row(S.dV2, i, k));
+        drdt = Load<V>(Row(S.dRdt, i, k));
+        d2 = Load<V>(Row(S.d2Rdt2, i, k));
+      }
+
+      if (in.law == 5) {
+        // Liénard-Wiechert, a vector law of its own.
+        V vz0, accx, accy, accz, da1;
+        if (in.kodDRdt == 1) {
+          vz0 = Sqrt(vzx * vzx + vzy * vzy + vzz * vzz);
+          Put(Row(S.Vzap, i, k), vz0, real);
+          if (in.midStep && in.kodA2 == 0) {
+            const V invTs = Splat<V>(in.invTs);
+            accx = (vzx - Load<V>(Row(S.PairDX, i, k))) * invTs;
+            accy = (vzy - Load<V>(Row(S.PairDY, i, k))) * invTs;
+            accz = (vzz - Load<V>(Row(S.PairDZ, i, k))) * invTs;
+          } else if (in.midStep && in.kodA2 == 1) {
+            const V ts = Splat<V>(in.ts);
+            accx = Load<V>(Row(S.AXzap0, i, k)) + ts * Splat<V>(S.dAX.data()[i]);
+            accy = Load<V>(Row(S.AYzap0, i, k)) + ts * Splat<V>(S.dAY.data()[i]);
+            accz = Load<V>(Row(S.AZzap0, i, k)) + ts * Splat<V>(S.dAZ.data()[i]);
+          } else {
+            accx = Load<V>(Row(S.AXzap, i, k));
+            accy = Load<V>(Row(S.AYzap, i, k));
+            accz = Load<V>(Row(S.AZzap, i, k));
+          }
+          if (in.midStep && (in.kodA2 == 0 || in.kodA2 == 1)) {
+            Put(Row(S.AXzap, i, k), accx, real);
+            Put(Row(S.AYzap, i, k), accy, real);
+            Put(Row(S.AZzap, i, k), accz, real);
+          }
+          da1 = sz * uz * Abs(accz) + sx * ux * Abs(accx) + sy * uy * Abs(accy);
+          Put(Row(S.dA1, i, k), da1, real);
+        } else {
+          vz0 = Load<V>(Row(S.Vzap, i, k));
+          accx = Load<V>(Row(S.AXzap, i, k));
+          accy = Load<V>(Row(S.AYzap, i, k));
+          accz = Load<V>(Row(S.AZzap, i, k));
+          da1 = Load<V>(Row(S.dA1, i, k));
+        }
+        if (!in.terms) {
+          vzx = Load<V>(Row(S.VXzap, i, k));
+          vzy = Load<V>(Row(S.VYzap, i, k));
+          vzz = Load<V>(Row(S.VZzap, i, k));
+        }
+        const V rf = r - r * dv1 * invV;
+        Put(Row(S.Rf, i, k), rf, real);
+        const V f = -c / (rf * rf * rf) * invV2;
+        const V ex = dx - r * vzx * invV;
+        const V ey = dy - r * vzy * invV;
+        const V ez = dz - r * vzz * invV;
+        V cx, cy, cz;
+        if (in.kodLW == 0) {
+          const V m = vgr2 + k1 * r * da1 - vz0 * vz0;
+          const V rrk = r * rf * k2;
+          cx = (m * ex - rrk * accx) * f;
+          cy = (m * ey - rrk * accy) * f;
+          cz = (m * ez - rrk * accz) * f;
+        } else {
+          cx = vgr2 * f * ex;
+          cy = vgr2 * f * ey;
+          cz = vgr2 * f * ez;
+        }
+        // -0 adds nothing, not even to a -0.
+        const V none = Splat<V>(-0.0);
+        cx = Select(real, cx, none);
+        cy = Select(real, cy, none);
+        cz = Select(real, cz, none);
+        nan += cx * zero + cy * zero + cz * zero;
+        Store(fx + k, Load<V>(fx + k) + cx);
+        Store(fy + k, Load<V>(fy + k) + cy);
+        Store(fz + k, Load<V>(fz + k) + cz);
+        continue;
+      }
+
+      V f = f0;
+      switch (in.law) {
+        case 2:  // Weber
+          f = f0 * ((one - k1 * drdt * drdt * invV2) + k2 * r * d2 * invV2);
+          break;
+        case 3: {  // Gerber as a series
+          const V ve = vgr + dv1, inv2 = one / (ve * ve);
+          f = f0 * ((one - k1 * drdt * drdt * inv2) + k2 * r * d2 * inv2);
+          break;
+        }
+        case 4: {  // Gerber in closed form
+          const V ve = vgr + dv1, q = (ve - drdt) * (ve - drdt);
+          f = ve * f0 * ve * (ve * ve + k1 * drdt * drdt + k2 * r * d2 - Splat<V>(4) * ve * drdt) / (q * q);
+          break;
+        }
+        case 6:  // Тирэн
+          f = (one - k1 * dv2 * invV) * f0 / (one - k2 * dv1 * invV);
+          break;
+        case 7: {  // Ольвинов, with the current speeds of the two bodies
+          const V vxk = Load<V>(b.vx + k), vyk = Load<V>(b.vy + k), vzk = Load<V>(b.vz + k);
+          const V vk2 = vxk * vxk + vyk * vyk + vzk * vzk;
+          const V vi2 = Splat<V>(b.vx[i] * b.vx[i] + b.vy[i] * b.vy[i] + b.vz[i] * b.vz[i]);
+          const V twoV = Splat<V>(2 * in.vgr);
+          f = f0 * Sqrt(vgr2 + vk2 - twoV * dv2) / Sqrt(vgr2 + vi2 - twoV * dv1);
+          break;
+        }
+        default:
+          break;
+      }
+      f = Select(real, f, zero);
+      nan += f * zero;
+      // The general forms keep the sign each Newtonian component had: none for a silent pair.
+      const V gf = c > zero ? f : c < zero ? -f : zero;
+      V cx = ux, cy = uy;
+      if (in.terms) {
+        // The velocity terms have turned the azimuth into a full-circle angle by adding the
+        // program's Pi once (dX < 0) or twice (dX > 0, dY <= 0); that Pi is not quite pi, and
+        // the general form's cosine and sine of the azimuth turn with it: to first order by
+        // delta = n (Pi - pi), n the number of Pi added.
+        const M west = ux < zero;
+        const V delta = west ? Splat<V>(in.piExcess) : uy <= zero ? Splat<V>(2 * in.piExcess) : zero;
+        const V sense = west ? -one : one;
+        cx = sense * Abs(Abs(ux) - delta * sense * uy);
+        cy = uy == zero ? zero : Sense(uy) * Abs(sense * uy + delta * Abs(ux));
+      }
+      Store(fx + k, Load<V>(fx + k) - Select(real, gf * cx, zero));
+      Store(fy + k, Load<V>(fy + k) - Select(real, gf * cy, zero));
+      Store(fz + k, Load<V>(fz + k) - Select(real, gf * uz, zero));
+    }
+  }
+  return !Any(nan != zero);
+}
+
+// What the pair kinematics needs besides the lines.
+struct RateInputs {
+  double h, invH;
+  bool sameStep, retarded, law5;
+  int16_t kodDRdt;
+};
+
+// The pair arrays the kinematics leaves, from the lines; true when a quotient over the step
+// overflowed in some pair.
+template <class V>
+bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
+  using M = MaskOf<V>;
+  constexpr int n = sim::kLanes<V>;
+  const V zero = {}, half = Splat<V>(0.5), h = Splat<V>(in.h), invH = Splat<V>(in.invH);
+  const double *dax = S.dAX.data(), *day = S.dAY.data(), *daz = S.dAZ.data();
+  V nan = zero;
+  for (int i = 0; i < kBodies; ++i) {
+    const SourceLanes<V> src(b, i);
+    const V &sx = src.sx, &sy = src.sy, &sz = src.sz, &vxi = src.vx, &vyi = src.vy, &vzi = src.vz;
+    const V &axi = src.ax, &ayi = src.ay, &azi = src.az;
+    for (int k = 0; k < kRow; k += n) {
+      const int g = i * kRow + k;
+      const M real = Real<V>(g);
+      const LineLanes<V> ln(l, g);
+      const V &t = ln.t, &ux = ln.ux, &uy = ln.uy, &uz = ln.uz;
+      V pdx = vxi, pdy = vyi, pdz = vzi;
+      if (in.retarded) {
+        pdx = vxi - axi * t;
+        pdy = vyi - ayi * t;
+        pdz = vzi - azi * t;
+      }
+      Put(Row(S.PairDX, i, k), pdx, real);
+      Put(Row(S.PairDY, i, k), pdy, real);
+      Put(Row(S.PairDZ, i, k), pdz, real);
+      // The projections (their components are kept for the test pair alone).
+      const V dv1 = sz * uz * Abs(pdz) + sx * ux * Abs(pdx) + sy * uy * Abs(pdy);
+      const V dv2 = uz * Load<V>(b.vz + k) + ux * Load<V>(b.vx + k) + uy * Load<V>(b.vy + k);
+
+      // The rates over the step just taken, carried to the middle (kodDRdt = 0) or the start
+      // (kodDRdt = 1) of the next; a changed step keeps the old quotients.
+      V av1 = Load<V>(Row(S.AV1, i, k)), av2 = Load<V>(Row(S.AV2, i, k));
+      V dav1 = Load<V>(Row(S.dAV1, i, k)), dav2 = Load<V>(Row(S.dAV2, i, k));
+      if (in.sameStep) {
+        av1 = (dv1 - Load<V>(Row(S.dV10, i, k))) * invH;
+        av2 = (dv2 - Load<V>(Row(S.dV20, i, k))) * invH;
+        dav1 = (av1 - Load<V>(Row(S.AV10, i, k))) * invH;
+        dav2 = (av2 - Load<V>(Row(S.AV20, i, k))) * invH;
+        nan += Select(real, av1 * zero + av2 * zero + dav1 * zero + dav2 * zero, zero);
+        Put(Row(S.dAV1, i, k), dav1, real);
+        Put(Row(S.dAV2, i, k), dav2, real);
+      }
+      Put(Row(S.dV10, i, k), dv1, real);
+      Put(Row(S.dV20, i, k), dv2, real);
+      Put(Row(S.AV10, i, k), av1, real);
+      Put(Row(S.AV20, i, k), av2, real);
+      V n1 = dv1, n2 = dv2;
+      if (in.kodDRdt == 0) {
+        n1 = h * av1 * half + dv1;
+        n2 = h * av2 * half + dv2;
+        av1 = h * dav1 + av1;
+        av2 = h * dav2 + av2;
+      } else if (in.kodDRdt == 1) {
+        av1 = h * dav1 * half + av1;
+        av2 = h * dav2 * half + av2;
+      }
+      Put(Row(S.AV1, i, k), av1, real);
+      Put(Row(S.AV2, i, k), av2, real);
+      Put(Row(S.dV1, i, k), n1, real);
+      Put(Row(S.dV2, i, k), n2, real);
+      Put(Row(S.dRdt, i, k), n2 - n1, real);
+      Put(Row(S.d2Rdt2, i, k), av2 - av1, real);
+      if (!in.law5) continue;
+
+      // The sources' retarded accelerations for the Liénard-Wiechert law.
+      const V daxi = Splat<V>(dax[i]), dayi = Splat<V>(day[i]), dazi = Splat<V>(daz[i]);
+      V azx = axi - daxi * t, azy = ayi - dayi * t, azz = azi - dazi * t;
+      Put(Row(S.AXzap0, i, k), azx, real);
+      Put(Row(S.AYzap0, i, k), azy, real);
+      Put(Row(S.AZzap0, i, k), azz, real);
+      if (in.kodDRdt == 0) {
+        const V wx = pdx + Splat<V>(b.ax[i] * in.h / 2), wy = pdy + Splat<V>(b.ay[i] * in.h / 2),
+                wz = pdz + Splat<V>(b.az[i] * in.h / 2);
+        Put(Row(S.VXzap, i, k), wx, real);
+        Put(Row(S.VYzap, i, k), wy, real);
+        Put(Row(S.VZzap, i, k), wz, real);
+        azx = Splat<V>(in.h * dax[i] / 2) + azx;
+        azy = Splat<V>(in.h * day[i] / 2) + azy;
+        azz = Splat<V>(in.h * daz[i] / 2) + azz;
+        Put(Row(S.Vzap, i, k), Sqrt(wx * wx + wy * wy + wz * wz), real);
+      }
+      Put(Row(S.AXzap, i, k), azx, real);
+      Put(Row(S.AYzap, i, k), azy, real);
+      Put(Row(S.AZzap, i, k), azz, real);
+      Put(Row(S.dA1, i, k), sz * uz * Abs(azz) + sx * ux * Abs(azx) + sy * uy * Abs(azy), real);
+    }
+  }
+  return Any(nan != zero);
+}
+
+// The lines of a stage and the accelerations Force / Mass of the bodies into a (a row of 12 per
+// axis); false when a line is degenerate or a force or an acceleration is not finite. In lanes
+// of four where the processor has AVX2, else of two.
+template <class V>
+bool LinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l, bool seen,
+                    double (&a)[3][kRow]) {
+  if (!seen && !SeenLines<V>(b, kod, in.vgr, l)) return false;
+  if (!StageForces<V>(b, l, num, in, a[0], a[1], a[2])) return false;
+  const V big = Splat<V>(DBL_MAX);
+  MaskOf<V> bad = {};
+  for (int c = 0; c < 3; ++c) {
+    for (int k = 0; k < kRow; k += sim::kLanes<V>) {
+      const V q = Load<V>(a[c] + k) / Load<V>(num.mass + k);
+      bad |= ~(Abs(q) <= big);
+      Store(a[c] + k, q);
+    }
+  }
+  return !Any(bad);
+}
+#if ORV_HAVE_V4
+__attribute__((target("avx2"), flatten)) bool LinesAndForcesAvx2(const Bodies& b, int kod, const Numerators& num,
+                                                                 const StageInputs& in, Lines& l, bool seen,
+                                                                 double (&a)[3][kRow]) {
+  return LinesAndForces<sim::V4>(b, kod, num, in, l, seen, a);
+}
+__attribute__((target("avx2"), flatten)) bool SeenLinesAvx2(const Bodies& b, int kod, double vgr, Lines& l) {
+  return SeenLines<sim::V4>(b, kod, vgr, l);
+}
+__attribute__((target("avx2"), flatten)) bool PairRatesAvx2(const Bodies& b, const Lines& l, const RateInputs& in) {
+  return PairRates<sim::V4>(b, l, in);
+}
+#endif
+bool AnyLinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l, bool seen,
+                       double (&a)[3][kRow]) {
+#if ORV_HAVE_V4
+  if (sim::UseFourLanes()) return LinesAndForcesAvx2(b, kod, num, in, l, seen, a);
+#endif
+  return LinesAndForces<V2>(b, kod, num, in, l, seen, a);
+}
+
+// The lines last seen and what they were seen from. The pair kinematics at the end of a step
+// sees the bodies as the first stage of the next step sees them (unless something changed them
+// in between), so that stage takes its lines from here when it finds the same inputs.
+struct LastLines {
+  Bodies b;
+  int kod = -1;
+  double vgr = 0;
+  Lines lines;
+
+  bool SameInputs(const Bodies& from, int k, double v) const {
+    return kod == k && vgr == v && std::memcmp(&b, &from, sizeof b) == 0;
+  }
+  void Seen(const Bodies& from, int k, double v, bool valid) {
+    std::memcpy(&b, &from, sizeof b);
+    kod = valid ? k : -1;
+    vgr = v;
+  }
+};
+LastLines last;
+bool AnySeenLines(const Bodies& b, int kod, double vgr, Lines& l) {
+#if ORV_HAVE_V4
+  if (sim::UseFourLanes()) return SeenLinesAvx2(b, kod, vgr, l);
+#endif
+  return SeenLines<V2>(b, kod, vgr, l);
+}
+bool AnyPairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
+#if ORV_HAVE_V4
+  if (sim::UseFourLanes()) return PairRatesAvx2(b, l, in);
+#endif
+  return PairRates<V2>(b, l, in);
 }
 
 }  // namespace
 
 bool sim::FastClassicStage() {
-  const double kPiExcess = S.Pi - M_PI;
-  const int16_t retardOn = S.RetardOn, kodDX = S.kodDX, law = S.kodPgr, kodDRdt = S.kodDRdt, kodA2 = S.kodA2;
+  const int16_t retardOn = S.RetardOn, kodDX = S.kodDX, law = S.kodPgr, kodDRdt = S.kodDRdt;
   const bool retarded = retardOn != 0 && kodDX != 0;
   const bool laws = law != 0 && retardOn != 0;
   if (S.NT != kBodies - 1 || S.ForceExponent != 2 || (retarded && kodDX != 1 && kodDX != 2)) return false;
   const double vgr = S.Vgr, gamma = S.gamma, h = S.CurrentStep;
   if (!(std::fabs(vgr) > 1e-150) || !IsFinite(gamma)) return false;
   const double* mass = S.Mass.data();
-  for (int b = 0; b < kBodies; ++b)
-    if (mass[b] == 0 || !IsFinite(mass[b])) return false;
-  const int stage = laws ? S.StageCounter + 1 : S.StageCounter;
-  const bool terms = laws && kodDRdt != 0;
-  const bool midStep = stage >= 2 && stage <= 4;
+  for (int m = 0; m < kBodies; ++m)
+    if (mass[m] == 0 || !IsFinite(mass[m])) return false;
+  StageInputs in;
+  in.stage = laws ? S.StageCounter + 1 : S.StageCounter;
+  in.law = law;
+  in.laws = laws;
+  in.terms = laws && kodDRdt != 0;
+  in.midStep = in.stage >= 2 && in.stage <= 4;
   // The quotients over the time since the start of the step (a zero step is the general forms' error).
-  if (terms && midStep && h == 0) return false;
+  if (in.terms && in.midStep && h == 0) return false;
 
   const double* sv = S.StateVector.data();
   double *x = S.X.data(), *y = S.Y.data(), *z = S.Z.data(), *vx = S.VX.data(), *vy = S.VY.data(), *vz = S.VZ.data();
-  for (int b = 0; b < kBodies; ++b) {
-    x[b] = sv[b];
-    y[b] = sv[b + 11];
-    z[b] = sv[b + 22];
-    vx[b] = sv[b + 33];
-    vy[b] = sv[b + 44];
-    vz[b] = sv[b + 55];
+  static Bodies b;
+  for (int m = 0; m < kBodies; ++m) {
+    b.x[m] = x[m] = sv[m];
+    b.y[m] = y[m] = sv[m + 11];
+    b.z[m] = z[m] = sv[m + 22];
+    b.vx[m] = vx[m] = sv[m + 33];
+    b.vy[m] = vy[m] = sv[m + 44];
+    b.vz[m] = vz[m] = sv[m + 55];
   }
-  const double *ax = S.AX.data(), *ay = S.AY.data(), *az = S.AZ.data();
-  if (terms) SetVelocityDirections();
-  const int kod = retarded ? kodDX : 0;
-  const bool retardedVelocity = retardOn == 1 && kodDX > 0;
-  const double k1 = S.kPgr1, k2 = S.kPgr2, vgr2 = vgr * vgr;
+  std::memcpy(b.ax, S.AX.data(), sizeof(double) * kBodies);
+  std::memcpy(b.ay, S.AY.data(), sizeof(double) * kBodies);
+  std::memcpy(b.az, S.AZ.data(), sizeof(double) * kBodies);
+  if (in.terms) SetVelocityDirections();
+  in.retardedVelocity = retardOn == 1 && kodDX > 0;
+  in.kodDRdt = kodDRdt;
+  in.kodA2 = S.kodA2;
+  in.kodLW = S.kodLW;
+  in.vgr = vgr;
+  in.h = h;
+  in.k1 = S.kPgr1;
+  in.k2 = S.kPgr2;
+  in.vgr2 = vgr * vgr;
   // Divisions by the same number, as products with its inverse.
-  const double invV = 1 / vgr, invV2 = 1 / vgr2;
-  const double ts = stage == 4 ? h : h / 2;  // time since the start of the step at stages 2 to 4
-  const double invH = 1 / h, invTs = 1 / ts;
+  in.invV = 1 / vgr;
+  in.invV2 = 1 / in.vgr2;
+  in.ts = in.stage == 4 ? h : h / 2;  // time since the start of the step at stages 2 to 4
+  in.invH = 1 / h;
+  in.invTs = 1 / in.ts;
+  in.piExcess = S.Pi - M_PI;
 
-  static Lines lines;
-  if (!SeenLines(x, y, z, vx, vy, vz, ax, ay, az, kod, vgr, lines)) return false;
-  double fx[kBodies] = {}, fy[kBodies] = {}, fz[kBodies] = {};
-  bool odd = false;
-  for (int i = 0; i < kBodies; ++i) {
-    const double sx = Sense(vx[i]), sy = Sense(vy[i]), sz = Sense(vz[i]);
-    for (int k = 0; k < kBodies; ++k) {
-      if (k == i) continue;
-      const int gi = i * kBodies + k;
-      const struct {
-        double dx, dy, dz, t;
-      } l{lines.dx[gi], lines.dy[gi], lines.dz[gi], lines.t[gi]};
-      const double r = lines.r[gi], inv = 1 / r;
-      const double ux = l.dx * inv, uy = l.dy * inv, uz = l.dz * inv;
-      const double c = static_cast<double>(S.PairOn.data()[i].data()[k]) * mass[i] * mass[k] * gamma;
-      const double f0 = c * inv * inv;
-      odd |= !IsFinite(f0);
-      if (!laws) {
-        fx[k] -= f0 * ux;
-        fy[k] -= f0 * uy;
-        fz[k] -= f0 * uz;
-        continue;
-      }
-
-      // The velocity terms of this stage: the source's velocity seen over the propagation
-      // time and both projections on the line.
-      double vzx = vx[i], vzy = vy[i], vzz = vz[i];
-      if (terms) {
-        if (retardedVelocity) {
-          vzx = vx[i] - ax[i] * l.t;
-          vzy = vy[i] - ay[i] * l.t;
-          vzz = vz[i] - az[i] * l.t;
-        }
-        const double dv1 = sz * uz * std::fabs(vzz) + sx * ux * std::fabs(vzx) + sy * uy * std::fabs(vzy);
-        const double dv2 = uz * vz[k] + ux * vx[k] + uy * vy[k];
-        At(S.VXzap, i, k) = vzx;
-        At(S.VYzap, i, k) = vzy;
-        At(S.VZzap, i, k) = vzz;
-        At(S.dV1, i, k) = dv1;
-        At(S.dV2, i, k) = dv2;
-        At(S.dRdt, i, k) = dv2 - dv1;
-        if (kodA2 == 0) {
-          const double change = (dv2 - At(S.dV20, i, k)) - (dv1 - At(S.dV10, i, k));
-          if (stage == 2 || stage == 3)
-            At(S.d2Rdt2, i, k) = 2 * change * invH;
-          else if (stage == 4)
-            At(S.d2Rdt2, i, k) = change * invH;
-        } else if (kodA2 == 1) {
-          double& av1 = At(S.AV1, i, k);
-          double& av2 = At(S.AV2, i, k);
-          if (stage == 2 || stage == 3) {
-            av1 = At(S.AV10, i, k) + h * At(S.dAV1, i, k);
-            av2 = At(S.AV20, i, k) + h * At(S.dAV2, i, k);
-          } else if (stage == 4) {
-            av1 = At(S.AV10, i, k) + 3 * h * At(S.dAV1, i, k) / 2;
-            av2 = At(S.AV20, i, k) + 3 * h * At(S.dAV2, i, k) / 2;
-          }
-          At(S.d2Rdt2, i, k) = av2 - av1;
-        }
-      }
-      const double dv1 = At(S.dV1, i, k), dv2 = At(S.dV2, i, k), drdt = At(S.dRdt, i, k), d2 = At(S.d2Rdt2, i, k);
-
-      if (law == 5) {
-        // Liénard-Wiechert, a vector law of its own.
-        if (kodDRdt == 1) {
-          At(S.Vzap, i, k) = std::sqrt(vzx * vzx + vzy * vzy + vzz * vzz);
-          if (midStep) {
-            if (kodA2 == 0) {
-              At(S.AXzap, i, k) = (vzx - At(S.PairDX, i, k)) * invTs;
-              At(S.AYzap, i, k) = (vzy - At(S.PairDY, i, k)) * invTs;
-              At(S.AZzap, i, k) = (vzz - At(S.PairDZ, i, k)) * invTs;
-            } else if (kodA2 == 1) {
-              At(S.AXzap, i, k) = At(S.AXzap0, i, k) + ts * S.dAX.data()[i];
-              At(S.AYzap, i, k) = At(S.AYzap0, i, k) + ts * S.dAY.data()[i];
-              At(S.AZzap, i, k) = At(S.AZzap0, i, k) + ts * S.dAZ.data()[i];
-            }
-          }
-          At(S.dA1, i, k) = sz * uz * std::fabs(At(S.AZzap, i, k)) + sx * ux * std::fabs(At(S.AXzap, i, k)) +
-                            sy * uy * std::fabs(At(S.AYzap, i, k));
-        }
-        const double rf = r - r * dv1 * invV;
-        At(S.Rf, i, k) = rf;
-        const double f = -static_cast<double>(S.PairOn.data()[i].data()[k]) * mass[i] * mass[k] * gamma /
-                         (rf * rf * rf) * invV2;
-        const double ex = l.dx - r * At(S.VXzap, i, k) * invV;
-        const double ey = l.dy - r * At(S.VYzap, i, k) * invV;
-        const double ez = l.dz - r * At(S.VZzap, i, k) * invV;
-        double cx, cy, cz;
-        if (S.kodLW == 0) {
-          const double vz0 = At(S.Vzap, i, k);
-          const double m = vgr2 + k1 * r * At(S.dA1, i, k) - vz0 * vz0;
-          const double rrk = r * rf * k2;
-          cx = (m * ex - rrk * At(S.AXzap, i, k)) * f;
-          cy = (m * ey - rrk * At(S.AYzap, i, k)) * f;
-          cz = (m * ez - rrk * At(S.AZzap, i, k)) * f;
-        } else {
-          cx = vgr2 * f * ex;
-          cy = vgr2 * f * ey;
-          cz = vgr2 * f * ez;
-        }
-        odd |= !IsFinite(cx) || !IsFinite(cy) || !IsFinite(cz);
-        fx[k] += cx;
-        fy[k] += cy;
-        fz[k] += cz;
-        continue;
-      }
-
-      double f = f0;
-      switch (law) {
-        case 2:  // Weber
-          f = f0 * ((1 - k1 * drdt * drdt * invV2) + k2 * r * d2 * invV2);
-          break;
-        case 3: {  // Gerber as a series
-          const double ve = vgr + dv1, inv2 = 1 / (ve * ve);
-          f = f0 * ((1 - k1 * drdt * drdt * inv2) + k2 * r * d2 * inv2);
-          break;
-        }
-        case 4: {  // Gerber in closed form
-          const double ve = vgr + dv1, q = (ve - drdt) * (ve - drdt);
-          f = ve * f0 * ve * (ve * ve + k1 * drdt * drdt + k2 * r * d2 - 4 * ve * drdt) / (q * q);
-          break;
-        }
-        case 6:  // Тирэн
-          f = (1 - k1 * dv2 * invV) * f0 / (1 - k2 * dv1 * invV);
-          break;
-        case 7: {  // Ольвинов, with the current speeds of the two bodies
-          const double vk2 = vx[k] * vx[k] + vy[k] * vy[k] + vz[k] * vz[k];
-          const double vi2 = vx[i] * vx[i] + vy[i] * vy[i] + vz[i] * vz[i];
-          f = f0 * std::sqrt(vgr2 + vk2 - 2 * vgr * dv2) / std::sqrt(vgr2 + vi2 - 2 * vgr * dv1);
-          break;
-        }
-        default:
-          break;
-      }
-      odd |= !IsFinite(f);
-      // The general forms keep the sign each Newtonian component had: none for a silent pair.
-      const double g = c > 0 ? f : c < 0 ? -f : 0;
-      double cx = ux, cy = uy;
-      if (terms) {
-        // The velocity terms have turned the azimuth into a full-circle angle by adding the
-        // program's Pi once (dX < 0) or twice (dX > 0, dY <= 0); that Pi is not quite pi, and
-        // the general form's cosine and sine of the azimuth turn with it: to first order by
-        // delta = n (Pi - pi), n the number of Pi added.
-        const double delta = ux < 0 ? kPiExcess : uy <= 0 ? 2 * kPiExcess : 0;
-        const double sense = ux < 0 ? -1.0 : 1.0;
-        cx = sense * std::fabs(std::fabs(ux) - delta * sense * uy);
-        cy = uy == 0 ? 0 : Sense(uy) * std::fabs(sense * uy + delta * std::fabs(ux));
-      }
-      fx[k] -= g * cx;
-      fy[k] -= g * cy;
-      fz[k] -= g * uz;
-    }
-  }
-  if (odd) return false;
+  static Numerators num;
+  num.Update();
+  const int kod = retarded ? kodDX : 0;
+  const bool seen = laws && in.stage == 1 && last.SameInputs(b, kod, vgr);
+  last.kod = -1;
+  alignas(64) double a[3][kRow];
+  if (!AnyLinesAndForces(b, kod, num, in, last.lines, seen, a)) return false;
 
   double* d = S.DerivVector.data();
-  for (int m = 0; m < kBodies; ++m) {
-    const double a[3] = {fx[m] / mass[m], fy[m] / mass[m], fz[m] / mass[m]};
-    for (int c = 0; c < 3; ++c) {
-      if (!IsFinite(a[c])) return false;
-      d[33 + 11 * c + m] = a[c];
-    }
-  }
-  for (int j = 0; j <= 32; ++j) d[j] = sv[j + 33];
-  if (laws) S.StageCounter = static_cast<int16_t>(stage);
+  std::memcpy(d, sv + 33, sizeof(double) * 33);
+  for (int c = 0; c < 3; ++c) std::memcpy(d + 33 + 11 * c, a[c], sizeof(double) * kBodies);
+  if (laws) S.StageCounter = static_cast<int16_t>(in.stage);
   if (retarded) {
     static const std::string kLastPass = " число итераций DX=  2";
     S.IterDX = 2;
@@ -345,8 +702,8 @@ bool sim::FastPairKinematics() {
   if (sameStep && !(std::fabs(h) > 1e-100)) return false;  // the quotients' errors
   const double invH = 1 / h;
 
-  const double *x = S.X.data(), *y = S.Y.data(), *z = S.Z.data(), *vx = S.VX.data(), *vy = S.VY.data(),
-               *vz = S.VZ.data(), *ax = S.AX.data(), *ay = S.AY.data(), *az = S.AZ.data();
+  const double *vx = S.VX.data(), *vy = S.VY.data(), *vz = S.VZ.data(), *ax = S.AX.data(), *ay = S.AY.data(),
+               *az = S.AZ.data();
   SetVelocityDirections();
   const bool retarded = S.RetardOn == 1 && S.kodDX > 0;
   const int kod = !retarded ? 0 : S.kodDX == 1 ? 1 : S.kodDX <= 3 ? 2 : 0;
@@ -356,80 +713,22 @@ bool sim::FastPairKinematics() {
 
   // Lines, retarded source velocities and the projections: nothing the general form reads
   // is changed until every line has passed its checks.
-  static Lines lines;
-  if (!SeenLines(x, y, z, vx, vy, vz, ax, ay, az, kod, vgr, lines)) return false;
-  double ux[kBodies][kBodies], uy[kBodies][kBodies], uz[kBodies][kBodies], tik[kBodies][kBodies];
-  for (int i = 0; i < kBodies; ++i) {
-    for (int k = 0; k < kBodies; ++k) {
-      if (k == i) continue;
-      const int g = i * kBodies + k;
-      const double inv = 1 / lines.r[g];
-      ux[i][k] = lines.dx[g] * inv;
-      uy[i][k] = lines.dy[g] * inv;
-      uz[i][k] = lines.dz[g] * inv;
-      tik[i][k] = lines.t[g];
-    }
-  }
+  static Bodies b;
+  std::memcpy(b.x, S.X.data(), sizeof(double) * kBodies);
+  std::memcpy(b.y, S.Y.data(), sizeof(double) * kBodies);
+  std::memcpy(b.z, S.Z.data(), sizeof(double) * kBodies);
+  std::memcpy(b.vx, vx, sizeof(double) * kBodies);
+  std::memcpy(b.vy, vy, sizeof(double) * kBodies);
+  std::memcpy(b.vz, vz, sizeof(double) * kBodies);
+  std::memcpy(b.ax, ax, sizeof(double) * kBodies);
+  std::memcpy(b.ay, ay, sizeof(double) * kBodies);
+  std::memcpy(b.az, az, sizeof(double) * kBodies);
+  Lines& lines = last.lines;
+  const bool valid = AnySeenLines(b, kod, vgr, lines);
+  last.Seen(b, kod, vgr, valid);
+  if (!valid) return false;
   bool odd = false;
-
-  for (int i = 0; i < kBodies; ++i) {
-    const double sx = Sense(vx[i]), sy = Sense(vy[i]), sz = Sense(vz[i]);
-    for (int k = 0; k < kBodies; ++k) {
-      if (k == i) continue;
-      double pdx = vx[i], pdy = vy[i], pdz = vz[i];
-      if (retarded) {
-        pdx = vx[i] - ax[i] * tik[i][k];
-        pdy = vy[i] - ay[i] * tik[i][k];
-        pdz = vz[i] - az[i] * tik[i][k];
-      }
-      At(S.PairDX, i, k) = pdx;
-      At(S.PairDY, i, k) = pdy;
-      At(S.PairDZ, i, k) = pdz;
-      const double u[3] = {ux[i][k], uy[i][k], uz[i][k]};
-      const double dvz1 = sz * u[2] * std::fabs(pdz), dvx1 = sx * u[0] * std::fabs(pdx), dvy1 = sy * u[1] * std::fabs(pdy);
-      const double dvz2 = u[2] * vz[k], dvx2 = u[0] * vx[k], dvy2 = u[1] * vy[k];
-      At(S.dVZ1, i, k) = dvz1;
-      At(S.dVX1, i, k) = dvx1;
-      At(S.dVY1, i, k) = dvy1;
-      At(S.dVZ2, i, k) = dvz2;
-      At(S.dVX2, i, k) = dvx2;
-      At(S.dVY2, i, k) = dvy2;
-      const double dv1 = dvz1 + dvx1 + dvy1, dv2 = dvz2 + dvx2 + dvy2;
-
-      // The rates over the step just taken, carried to the middle (kodDRdt = 0) or the start
-      // (kodDRdt = 1) of the next; a changed step keeps the old quotients.
-      double &av1 = At(S.AV1, i, k), &av2 = At(S.AV2, i, k), &dav1 = At(S.dAV1, i, k), &dav2 = At(S.dAV2, i, k);
-      double &dv10 = At(S.dV10, i, k), &dv20 = At(S.dV20, i, k), &av10 = At(S.AV10, i, k), &av20 = At(S.AV20, i, k);
-      if (sameStep) {
-        av1 = (dv1 - dv10) * invH;
-        av2 = (dv2 - dv20) * invH;
-        dav1 = (av1 - av10) * invH;
-        dav2 = (av2 - av20) * invH;
-        odd |= !IsFinite(av1) || !IsFinite(av2) || !IsFinite(dav1) || !IsFinite(dav2);
-      }
-      dv10 = dv1;
-      dv20 = dv2;
-      av10 = av1;
-      av20 = av2;
-      double n1 = dv1, n2 = dv2;
-      if (kodDRdt == 0) {
-        n1 = h * av10 / 2 + dv10;
-        n2 = h * av20 / 2 + dv20;
-        av1 = h * dav1 + av10;
-        av2 = h * dav2 + av20;
-      } else if (kodDRdt == 1) {
-        av1 = h * dav1 / 2 + av10;
-        av2 = h * dav2 / 2 + av20;
-      }
-      At(S.dV1, i, k) = n1;
-      At(S.dV2, i, k) = n2;
-      At(S.dRdt, i, k) = n2 - n1;
-      At(S.d2Rdt2, i, k) = av2 - av1;
-    }
-  }
-
   if (law == 5) {
-    // The sources' retarded accelerations for the Liénard-Wiechert law.
     double *dax = S.dAX.data(), *day = S.dAY.data(), *daz = S.dAZ.data();
     double *ax0 = S.AX0.data(), *ay0 = S.AY0.data(), *az0 = S.AZ0.data();
     for (int i = 0; i < kBodies; ++i) {
@@ -442,42 +741,34 @@ bool sim::FastPairKinematics() {
       ax0[i] = ax[i];
       ay0[i] = ay[i];
       az0[i] = az[i];
-      const double sx = Sense(vx[i]), sy = Sense(vy[i]), sz = Sense(vz[i]);
-      for (int k = 0; k < kBodies; ++k) {
-        if (k == i) continue;
-        const double t = tik[i][k];
-        double azx = ax[i] - dax[i] * t, azy = ay[i] - day[i] * t, azz = az[i] - daz[i] * t;
-        At(S.AXzap0, i, k) = azx;
-        At(S.AYzap0, i, k) = azy;
-        At(S.AZzap0, i, k) = azz;
-        if (kodDRdt == 0) {
-          const double wx = At(S.PairDX, i, k) + ax[i] * h / 2, wy = At(S.PairDY, i, k) + ay[i] * h / 2,
-                       wz = At(S.PairDZ, i, k) + az[i] * h / 2;
-          At(S.VXzap, i, k) = wx;
-          At(S.VYzap, i, k) = wy;
-          At(S.VZzap, i, k) = wz;
-          azx = h * dax[i] / 2 + azx;
-          azy = h * day[i] / 2 + azy;
-          azz = h * daz[i] / 2 + azz;
-          At(S.Vzap, i, k) = std::sqrt(wx * wx + wy * wy + wz * wz);
-        }
-        At(S.AXzap, i, k) = azx;
-        At(S.AYzap, i, k) = azy;
-        At(S.AZzap, i, k) = azz;
-        At(S.dA1, i, k) =
-            sz * uz[i][k] * std::fabs(azz) + sx * ux[i][k] * std::fabs(azx) + sy * uy[i][k] * std::fabs(azy);
-      }
     }
   }
+  RateInputs in;
+  in.h = h;
+  in.invH = invH;
+  in.sameStep = sameStep;
+  in.retarded = retarded;
+  in.law5 = law == 5;
+  in.kodDRdt = kodDRdt;
+  odd |= AnyPairRates(b, lines, in);
   // A quotient over a step this short overflows: the general form's error, whose pair would
   // stop it at that very place.
   if (odd) Raise(kErrOverflow);
 
-  // What the test-pair printout shows of the angles.
+  // What the test-pair printout shows of the angles and the projections' components.
   if (testPair) {
     for (const auto& [i, k] : {std::pair{p, q}, std::pair{q, p}}) {
-      const double rxy = std::sqrt(ux[i][k] * ux[i][k] + uy[i][k] * uy[i][k]);
-      const LineAngles a = FullCircleAngles(ux[i][k], uy[i][k], uz[i][k], rxy);
+      const int g = i * kRow + k;
+      const double inv = 1 / lines.r[g];
+      const double ux = lines.dx[g] * inv, uy = lines.dy[g] * inv, uz = lines.dz[g] * inv;
+      S.dVZ1[i][k] = Sense(vz[i]) * uz * std::fabs(S.PairDZ[i][k]);
+      S.dVX1[i][k] = Sense(vx[i]) * ux * std::fabs(S.PairDX[i][k]);
+      S.dVY1[i][k] = Sense(vy[i]) * uy * std::fabs(S.PairDY[i][k]);
+      S.dVZ2[i][k] = uz * vz[k];
+      S.dVX2[i][k] = ux * vx[k];
+      S.dVY2[i][k] = uy * vy[k];
+      const double rxy = std::sqrt(ux * ux + uy * uy);
+      const LineAngles a = FullCircleAngles(ux, uy, uz, rxy);
       S.Betta12[i][k] = a.betta;
       S.Alfa12[i][k] = a.alfa;
       SetAngleDifferences(i, k, a.alfa, a.betta);

@@ -17,8 +17,8 @@ bool NewtonForcesOnly();
 bool FastClassicStage();
 
 // PairKinematics, the pair arrays it leaves being the ones a later stage or pass reads; the
-// angles only for the test pair, which the test-pair printout shows. Raises the overflow of a
-// quotient as PairKinematics does.
+// angles and the components of the projections (dVX1 .. dVZ2) only for the test pair, which
+// the test-pair printout shows. Raises the overflow of a quotient as PairKinematics does.
 bool FastPairKinematics();
 
 }  // namespace sim

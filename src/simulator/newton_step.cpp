@@ -13,7 +13,7 @@
 #include "core/state.h"
 #include "simulator/fast_rhs.h"
 #include "simulator/run.h"
-#include "simulator/vec2.h"
+#include "simulator/lanes.h"
 
 namespace orv {
 

@@ -3,13 +3,16 @@
 // their own.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/state.h"
 #include "platform/errors.h"
 #include "sim_fixture.h"
 #include "simulator/fast_rhs.h"
+#include "simulator/lanes.h"
 #include "simulator/rhs.h"
 #include "simulator/run.h"
 
@@ -117,6 +120,68 @@ TEST(FastPairKinematics, AQuotientThatOverflowsFailsAsInTheGeneralForm) {
               }),
               expected)
         << step;
+  }
+}
+
+// The fast forms run two or four pairs at a time, as the processor allows: each way gives
+// every value the same bits. (Where the processor has no AVX2 both runs take two.)
+TEST(FastStep, TwoAndFourLanesGiveTheSameBits) {
+  const Model models[] = {
+      {"DX1", 1, 1, 0, 0},
+      {"DX2", 1, 2, 0, 0},
+      {"Weber, terms between steps", 1, 2, 2, 0},
+      {"Gerber series", 1, 2, 3, 1},
+      {"Gerber closed form", 1, 1, 4, 1},
+      {"Lienard-Wiechert", 1, 2, 5, 1},
+      {"Lienard-Wiechert, terms between steps", 1, 2, 5, 0},
+      {"Tiren", 1, 2, 6, 1},
+      {"Olvinov", 1, 2, 7, 1},
+      {"Weber without retarded sources", 1, 0, 2, 1},
+  };
+  for (const int kodA2 : {0, 1}) {
+    for (const Model& m : models) {
+      std::vector<double> state[2];
+      for (const bool two : {true, false}) {
+        sim::TwoLanesOnly() = two;
+        Moving(m);
+        S.kodA2 = static_cast<int16_t>(kodA2);
+        ASSERT_TRUE(sim::FastClassicStage()) << m.name;
+        S.StageCounter = 0;
+        for (int step = 0; step < 20; ++step) {
+          // Every fifth step shorter, so that the rates keep their old quotients.
+          S.CurrentStep = step % 5 == 4 ? 600 : 3600;
+          RungeKuttaStep(false);
+          ASSERT_TRUE(sim::FastPairKinematics()) << m.name;
+        }
+        auto& out = state[two ? 0 : 1];
+        out.assign(S.StateVector.begin(), S.StateVector.begin() + 66);
+        out.insert(out.end(), S.DerivVector.begin(), S.DerivVector.begin() + 66);
+        for (int i = 0; i <= 10; ++i) out.insert(out.end(), S.dRdt[i].begin(), S.dRdt[i].begin() + 11);
+      }
+      sim::TwoLanesOnly() = false;
+      EXPECT_EQ(std::memcmp(state[0].data(), state[1].data(), state[0].size() * sizeof(double)), 0)
+          << m.name << ", kodA2 " << kodA2;
+    }
+  }
+}
+
+// The first stage of a step may take the lines the pair kinematics saw at the end of the last
+// one, but only while the bodies are where it saw them.
+TEST(FastStep, TheFirstStageSeesTheBodiesAsTheyAre) {
+  for (const bool moved : {false, true}) {
+    Moving(kModels[2]);
+    RungeKuttaStep(false);
+    ASSERT_TRUE(sim::FastPairKinematics());
+    if (moved) S.StateVector[4] += 1e6;
+    const State before = S;
+    S.StageCounter = 0;
+    ASSERT_TRUE(sim::FastClassicStage());
+    const std::vector<double> first(S.DerivVector.begin(), S.DerivVector.begin() + 66);
+    // Again from the same state, the lines now seen afresh.
+    S = before;
+    S.StageCounter = 0;
+    ASSERT_TRUE(sim::FastClassicStage());
+    EXPECT_EQ(std::memcmp(first.data(), S.DerivVector.data(), 66 * sizeof(double)), 0) << moved;
   }
 }
 
