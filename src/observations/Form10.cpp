@@ -372,9 +372,10 @@ bool Form10::Command2_Click() {
     S.Hour0 = 0;
     if (Value(Option16)) S.Hour0 = 12;
     ShowNormalizedDate(dmy, S.CurDay, S.CurMonth, S.CurYear);
-    S.JD = DmyToJd(S.CalDay, S.CalMonth, S.CalYear);
+    const std::optional<double> jd = DmyToJdChecked(S.CalDay, S.CalMonth, S.CalYear);
+    S.JD = jd.value_or(0);
     SetText(Text5, CStr(Fix(10000 * S.JD) / 10000));
-    converted = S.JD != 0;  // 0: DmyToJd has told the user
+    converted = jd.has_value();  // if not, the converter has told the user
   });
   return converted;
 }
