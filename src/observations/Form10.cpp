@@ -422,20 +422,13 @@ void Form10::ReadProcessingSettings() {
   }
   S.StopFlag = 0;
   read.Run(kEnterData, [&] {
-    S.CurrentStep = CDbl(Text(Text18));
-    S.PauseMs = CDbl(Text(Text17));
-    S.MT = CDbl(Text(Text6));
-    S.MAlfa = CDbl(Text(Text19));
-    S.MdAlfa = CDbl(Text(Text20));
-    S.Mx = CDbl(Text(Text49));
     S.dYcm = CSng(Text(Text53));
-    S.DevLimit = CDbl(Text(Text50));
     S.HplMin = CDbl(Text(Text46));
     S.HsolMax = CDbl(Text(Text48));
     S.ObsL = CDbl(Text(Text24));
     S.ObsB = CDbl(Text(Text25));
     S.X[15] = S.Y[15] = S.Z[15] = 0;
-    CheckTableStep();
+    ReadLoopSettings();  // the step, the deviation limit, the pause and the scales
   });
   // A date the boxes do not hold stops here, after its own message: the run would start from
   // whatever date came before.

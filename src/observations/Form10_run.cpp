@@ -171,15 +171,11 @@ void Form10::ShowDateText(int32_t year, int32_t month, double day) {
 
 void Form10::PlotPoint(double x, double y, const QColor& c) { Picture4->PSet(x, y, c); }
 
-void Form10::CheckTableStep() const {
+void Form10::ReadLoopSettings() {
+  S.CurrentStep = CDbl(Text18);
   // The dates of a table are stepped until their year passes the end year: a step of 0 or
   // below never gets there.
   if (Value(Option1) && !(S.CurrentStep > 0)) Raise(kErrInvalidCall, "the step does not lead to the end year");
-}
-
-void Form10::ReadLoopSettings() {
-  S.CurrentStep = CDbl(Text18);
-  CheckTableStep();
   S.DevLimit = CDbl(Text50);
   S.PauseMs = CDbl(Text17);
   S.MT = CDbl(Text6);
