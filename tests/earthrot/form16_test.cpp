@@ -728,8 +728,8 @@ TEST_F(Form16Test, AncientTableThroughTheSpreadsheet) {
 
   // In lunar mode the Moon is the table's whatever the body: with the Sun as the body the
   // Moon stands where the table now puts it (far from the steps before), give or take its
-  // parallax (at most a degree). The table's ecliptic of date is turned to the equator by the
-  // mean obliquity.
+  // parallax (1.03 degrees at the nearest). The table's ecliptic of date is turned to the
+  // equator by the mean obliquity.
   SetValue(f->Option8, true);
   book.numbers[{1, "C15"}] = 120;
   SetText(f->Text1, "0");
@@ -742,7 +742,7 @@ TEST_F(Form16Test, AncientTableThroughTheSpreadsheet) {
                                std::cos(bm) * std::cos(lm));
   const double dec = std::asin(std::cos(bm) * std::sin(lm) * std::sin(eps) + std::sin(bm) * std::cos(eps));
   const EclipseWindow& w = f->Window();
-  EXPECT_LT(eraSeps(w.Ltopo[11] * kDeg, w.Btopo[11] * kDeg, ra, dec) / kDeg, 1.0);
+  EXPECT_LT(eraSeps(w.Ltopo[11] * kDeg, w.Btopo[11] * kDeg, ra, dec) / kDeg, 1.05);
 
   f->Command14->click();
   EXPECT_EQ(book.closes, 1);
