@@ -66,7 +66,7 @@ std::optional<double> DmyToJdChecked(double day, int32_t month, int32_t year) {
   }
 }
 
-void JdToDmy(double jd) {
+bool JdToDmy(double jd) {
   try {
     int32_t year = 0, month = 0;
     double day = 0;
@@ -112,31 +112,22 @@ void JdToDmy(double jd) {
     S.CalYear = year;
     S.CalMonth = month;
     S.CalDay = day;
+    return true;
   } catch (const VbError&) {
     MsgBox("Введите правильно юлианскую дату", vbOKOnly, "Orvena7.0");
     S.EndOfDataFlag = 1;
+    return false;
   }
 }
 
-namespace {
-template <class F>
-void Converted(F&& convert) {
-  const int16_t before = S.EndOfDataFlag;
-  S.EndOfDataFlag = 0;
-  convert();
-  if (S.EndOfDataFlag == 1) Raise(kErrInvalidCall, "date conversion failed");
-  S.EndOfDataFlag = before;
-}
-}  // namespace
-
 double DmyToJdOrRaise(double day, int32_t month, int32_t year) {
-  double jd = 0;
-  Converted([&] { jd = DmyToJd(day, month, year); });
-  return jd;
+  const std::optional<double> jd = DmyToJdChecked(day, month, year);
+  if (!jd) Raise(kErrInvalidCall, "date conversion failed");
+  return *jd;
 }
 
 void JdToDmyOrRaise(double jd) {
-  Converted([&] { JdToDmy(jd); });
+  if (!JdToDmy(jd)) Raise(kErrInvalidCall, "date conversion failed");
 }
 
 void NormalizeDate(double day, int32_t month, int32_t year) {

@@ -16,8 +16,9 @@ double DmyToJd(double day, int32_t month, int32_t year);
 std::optional<double> DmyToJdChecked(double day, int32_t month, int32_t year);
 
 // Calendar date of a Julian date, less Hour0/24, into CalYear, CalMonth, CalDay. A Julian
-// date that cannot be converted is reported, sets EndOfDataFlag = 1 and leaves the registers.
-void JdToDmy(double jd);
+// date that cannot be converted is reported, sets EndOfDataFlag = 1, leaves the registers and
+// gives false.
+bool JdToDmy(double jd);
 
 // The same two conversions for a stage that ends at a failure: after the procedure's own
 // message a run-time error ends the stage, so that a pass never goes on from a date of 0.

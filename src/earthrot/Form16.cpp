@@ -1,6 +1,5 @@
 #include "earthrot/Form16.h"
 
-
 #include "core/calendar.h"
 #include "core/coefficient_forms_gui.h"
 #include "core/date_boxes_gui.h"
@@ -297,8 +296,7 @@ void Form16::CloseTable() {
 }
 
 void Form16::Command14_Click() {
-  if (S.FileState == kFileOpen) CloseFile(S.De405FileNo);
-  S.FileState = 0;
+  CloseDe405File();
   CloseTable();
   Forms::Unload(kName);
   Forms::Unload("Form17");
@@ -355,8 +353,7 @@ void Form16::Command1_Click() {
     S.JDut = S.JD;
     S.JDrun = S.JD;
     if (Value(Option2) && Value(Option9[3])) {
-      if (S.FileState == kFileOpen) CloseFile(S.De405FileNo);
-      S.FileState = 0;
+      CloseDe405File();
       LoadDE405Block();
       // A date outside the files has had its message: there is nothing to step through.
       if (S.FileState != kFileOpen) return;
@@ -498,8 +495,7 @@ void Form16::EtUtRecalcTrigger() { FireTrigger(ControlOf<QLineEdit>("Form17", "T
 void Form16::Option1_Click() {
   if (Option4[0]->isEnabled()) return;
   if (S.SourceKind == "Obs" && !S.SourceName.empty()) {
-    if (S.FileState == kFileOpen) CloseFile(S.De405FileNo);
-    S.FileState = 0;
+    CloseDe405File();
     SetValue(Option9[0], true);
   }
   for (QRadioButton* o : Option4) o->setEnabled(true);

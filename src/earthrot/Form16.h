@@ -123,7 +123,7 @@ class Form16 : public VbForm, private EclipseView {
   };
   Marks PreviousMarks() const;
   Marks CurrentMarks() const;
-  // Offset of slot k from slot c on the disc picture, at the places m.
+  // Offset of slot k from slot c on the disc picture, at the places m and by the secants of now.
   static QPointF Offset(const Marks& m, const Marks& now, int k, int c, bool equatorial);
   void DrawHorizonEarth();
   void DlDbAxes();

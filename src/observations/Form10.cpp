@@ -372,9 +372,10 @@ bool Form10::Command2_Click() {
     S.Hour0 = 0;
     if (Value(Option16)) S.Hour0 = 12;
     ShowNormalizedDate(dmy, S.CurDay, S.CurMonth, S.CurYear);
-    S.JD = DmyToJd(S.CalDay, S.CalMonth, S.CalYear);
+    const std::optional<double> jd = DmyToJdChecked(S.CalDay, S.CalMonth, S.CalYear);
+    S.JD = jd.value_or(0);
     SetText(Text5, CStr(Fix(10000 * S.JD) / 10000));
-    converted = S.JD != 0;  // 0: DmyToJd has told the user
+    converted = jd.has_value();  // if not, the converter has told the user
   });
   return converted;
 }
@@ -421,20 +422,13 @@ void Form10::ReadProcessingSettings() {
   }
   S.StopFlag = 0;
   read.Run(kEnterData, [&] {
-    S.CurrentStep = CDbl(Text(Text18));
-    S.PauseMs = CDbl(Text(Text17));
-    S.MT = CDbl(Text(Text6));
-    S.MAlfa = CDbl(Text(Text19));
-    S.MdAlfa = CDbl(Text(Text20));
-    S.Mx = CDbl(Text(Text49));
     S.dYcm = CSng(Text(Text53));
-    S.DevLimit = CDbl(Text(Text50));
     S.HplMin = CDbl(Text(Text46));
     S.HsolMax = CDbl(Text(Text48));
     S.ObsL = CDbl(Text(Text24));
     S.ObsB = CDbl(Text(Text25));
     S.X[15] = S.Y[15] = S.Z[15] = 0;
-    CheckTableStep();
+    ReadLoopSettings();  // the step, the deviation limit, the pause and the scales
   });
   // A date the boxes do not hold stops here, after its own message: the run would start from
   // whatever date came before.

@@ -145,8 +145,8 @@ class Form10 : public VbForm, private ApparentPlaceView {
   ObsCriterion Criterion() const;
   ApparentPlaceOptions PlaceOptions() const;
   std::string ReportNumber() const;
+  // The settings a run reads at its start and again after each pass that took a date.
   void ReadLoopSettings();
-  void CheckTableStep() const;
   void ShowDateText(int32_t year, int32_t month, double day);
   void PlotPoint(double x, double y, const QColor& c);
   void PrintAt(PictureBox* p, double x, double y, const std::string& text);

@@ -25,7 +25,6 @@ namespace {
 constexpr const char* kEnterData = "Введите правильно данные";
 constexpr const char* kTitle70 = "Orvena7.0";
 
-double Six(double v) { return Fix6(v); }
 double RowY(int u) { return S.PicHeight - 10.5 - u / 2.0; }
 
 }  // namespace
@@ -51,7 +50,7 @@ void Form10::Command7_Click() {
         for (int j = 1; j <= S.FactorCount; ++j) S.X[j] = S.DesignMatrix[j][u];
         RegressionValue();
         S.Yexp[u] = S.Z[u];
-        PrintAt(Picture4, 8.5, RowY(u), PrintNumber(Six(S.Yexp[u])));
+        PrintAt(Picture4, 8.5, RowY(u), PrintNumber(Fix6(S.Yexp[u])));
       }
     });
     return;
@@ -99,7 +98,7 @@ void Form10::Command7_Click() {
       MsgBox("В эксперименте № " + CStr(u) + " нет ни одной точки", vbOKOnly, kTitle70);
       return;
     }
-    PrintAt(Picture4, 8.5, RowY(u), PrintNumber(Six(S.Yexp[u])));
+    PrintAt(Picture4, 8.5, RowY(u), PrintNumber(Fix6(S.Yexp[u])));
     if (S.StopFlag == 1) return;
     if (!Value(Option1)) {
       ok = Trap(kEnterData, kTitle70, [] { RewindObservatoryFile(); });
@@ -155,7 +154,7 @@ void Form10::Command10_Click() {
     PrintAt(Picture4, 1, -1.5, "эксперимент");
     Picture4->Circle(5, -1.8, 0.1, dark);
     for (int u = 1; u <= S.RunCount; ++u) {
-      PrintAt(Picture4, 14.5, RowY(u), PrintNumber(Six(S.Ycalc[u])));
+      PrintAt(Picture4, 14.5, RowY(u), PrintNumber(Fix6(S.Ycalc[u])));
       // With every calculated criterion 0 the graph has no scale, and only the column is shown.
       if (w.YcalcMax == 0) continue;
       Picture4->Circle(u / 2.0, 10 * S.Ycalc[u] / w.YcalcMax, 0.2, red);

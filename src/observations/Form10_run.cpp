@@ -26,9 +26,6 @@ namespace {
 
 constexpr const char* kTitle70 = "Orvena7.0";
 
-// Six decimals of the value in units of MK, cut; shown in the general format.
-double Six(double v) { return Fix6(v); }
-
 }  // namespace
 
 ObsCriterion Form10::Criterion() const {
@@ -174,15 +171,11 @@ void Form10::ShowDateText(int32_t year, int32_t month, double day) {
 
 void Form10::PlotPoint(double x, double y, const QColor& c) { Picture4->PSet(x, y, c); }
 
-void Form10::CheckTableStep() const {
+void Form10::ReadLoopSettings() {
+  S.CurrentStep = CDbl(Text18);
   // The dates of a table are stepped until their year passes the end year: a step of 0 or
   // below never gets there.
   if (Value(Option1) && !(S.CurrentStep > 0)) Raise(kErrInvalidCall, "the step does not lead to the end year");
-}
-
-void Form10::ReadLoopSettings() {
-  S.CurrentStep = CDbl(Text18);
-  CheckTableStep();
   S.DevLimit = CDbl(Text50);
   S.PauseMs = CDbl(Text17);
   S.MT = CDbl(Text6);
@@ -266,14 +259,14 @@ void Form10::RunLoop() {
       S.VY[0] = S.VYsys;
       S.VZ[0] = S.VZsys;
       S.JDut = S.JD;
-      SetNumber(Text5, Six(S.JD));
+      SetNumber(Text5, Fix6(S.JD));
 
       // C. Apparent place; an invisible date is not compared.
       if (ComputeApparentPlace(PlaceOptions(), *this)) {
         auto x = [] { return Div(Div(S.JD - S.JDepoch, 365.25), S.MT); };
         // D. Comparison.
-        SetNumber(Text37, Six(S.Lobj[ipl]));
-        SetNumber(Text39, Six(S.Bobj[ipl]));
+        SetNumber(Text37, Fix6(S.Lobj[ipl]));
+        SetNumber(Text39, Fix6(S.Bobj[ipl]));
         w.LRas = S.Lobj[ipl];
         w.BRas = S.Bobj[ipl];
         w.XRas = S.X[ipl];
@@ -343,12 +336,12 @@ void Form10::RunLoop() {
           SetNumber(Text23, S.PointCount);
           SetNumber(Text60, S.PlusCount);
           SetNumber(Text78, S.PointCount - S.PlusCount);
-          SetNumber(Text15, Six(w.dR));
+          SetNumber(Text15, Fix6(w.dR));
           if (Value(Check14)) PlotPoint(x(), Div(w.dR, S.Mx) + S.dYcm, RGB(0, 0, 200));
-          SetNumber(Text7, Six(w.dL));
-          SetNumber(Text9, Six(S.SumdL / n));
-          SetNumber(Text8, Six(w.dB));
-          SetNumber(Text10, Six(S.SumdB / n));
+          SetNumber(Text7, Fix6(w.dL));
+          SetNumber(Text9, Fix6(S.SumdL / n));
+          SetNumber(Text8, Fix6(w.dB));
+          SetNumber(Text10, Fix6(S.SumdB / n));
           if (Value(Check10)) {
             if (showL) PlotPoint(x(), Div(3600 * w.dL, S.MdAlfa) + 4 + S.dYcm, RGB(255, 0, 0));
             if (showB) PlotPoint(x(), Div(3600 * w.dB, S.MdAlfa) + 4 + S.dYcm, RGB(0, 130, 100));
@@ -364,16 +357,16 @@ void Form10::RunLoop() {
           ExperimentStatistics(u);
           const auto& st = w.ObsDevStat;
           const int s = rms ? 2 : 1;
-          SetNumber(Text13, Six(st[1][s][u]));
-          SetNumber(Text11, Six(st[2][s][u] / 3600));
-          SetNumber(Text12, Six(st[3][s][u] / 3600));
+          SetNumber(Text13, Fix6(st[1][s][u]));
+          SetNumber(Text11, Fix6(st[2][s][u] / 3600));
+          SetNumber(Text12, Fix6(st[3][s][u] / 3600));
           if (Value(Check6)) PlotPoint(x(), Div(st[1][s][u], S.Mx) + S.dYcm, Qt::black);
           if (Value(Check35)) {
             if (showL) PlotPoint(x(), Div(st[2][s][u], S.MdAlfa) + S.dYcm, Qt::black);
             if (showB) PlotPoint(x(), Div(st[3][s][u], S.MdAlfa) + S.dYcm, RGB(220, 220, 0));
           }
           ExperimentCriterionAndWeight(u, rms, Criterion(), Value(Check26) == 1 && S.SourceKind == "Obs");
-          SetNumber(Text29, Six(PointWeight()));
+          SetNumber(Text29, Fix6(PointWeight()));
           if (Value(Check22)) AppendLine(w.GoodFilePath, S.ObsLine);
         }
       }
@@ -400,14 +393,14 @@ void Form10::RunLoop() {
 
 // ---- What the apparent-place chain shows and draws -----------------------------------------
 
-void Form10::ShowDeltaT(double seconds) { SetNumber(Text40, Six(seconds)); }
+void Form10::ShowDeltaT(double seconds) { SetNumber(Text40, Fix6(seconds)); }
 
 void Form10::ShowRow(PlaceRow row, double L, double B) {
   QLineEdit* boxes[7][2] = {{Text21, Text22}, {Text31, Text41}, {Text32, Text42}, {Text33, Text43},
                             {Text34, Text44}, {Text35, Text45}, {Text36, Text38}};
   const int r = static_cast<int>(row);
-  SetNumber(boxes[r][0], Six(L));
-  SetNumber(boxes[r][1], Six(B));
+  SetNumber(boxes[r][0], Fix6(L));
+  SetNumber(boxes[r][1], Fix6(B));
 }
 
 void Form10::Trace(const char* label) { WriteRasDataLine(ReportNumber(), label); }

@@ -7,10 +7,6 @@
 
 namespace orv {
 
-namespace {
-double Six(double v) { return Fix6(v); }
-}  // namespace
-
 std::string PlanReportPeriod() {
   return "Данные оптимизированы с " + CStr(S.Day0) + "." + CStr(S.Month0) + "." + CStr(S.Year0) + " по " +
          CStr(S.YearEnd);
@@ -19,19 +15,19 @@ std::string PlanReportPeriod() {
 std::string PlanReportFactorRow(int i) {
   const std::string b10(10, ' '), b13(13, ' ');
   if (i == 1) {
-    return "X1          " + CStr(Six(S.ZeroLevel[1] / S.MK)) + b10 + CStr(Six(S.VariationInterval[1] / S.MK)) +
-           "            Xopt1" + b13 + CStr(Six(S.Xopt[1])) + b10 + CStr(Six(S.XoptNat[1] / S.MK));
+    return "X1          " + CStr(Fix6(S.ZeroLevel[1] / S.MK)) + b10 + CStr(Fix6(S.VariationInterval[1] / S.MK)) +
+           "            Xopt1" + b13 + CStr(Fix6(S.Xopt[1])) + b10 + CStr(Fix6(S.XoptNat[1] / S.MK));
   }
   const std::string n = std::to_string(i);
-  return "X" + n + b13 + CStr(Six(S.ZeroLevel[i])) + b10 + CStr(Six(S.VariationInterval[i])) + "            Xopt" +
-         n + b13 + CStr(Six(S.Xopt[i])) + b10 + CStr(Six(S.XoptNat[i]));
+  return "X" + n + b13 + CStr(Fix6(S.ZeroLevel[i])) + b10 + CStr(Fix6(S.VariationInterval[i])) + "            Xopt" +
+         n + b13 + CStr(Fix6(S.Xopt[i])) + b10 + CStr(Fix6(S.XoptNat[i]));
 }
 
 std::string PlanReportVelocityLine() {
   return PrintNumber(Fix(S.VXsys) / 1000) + PrintNumber(Fix(S.VYsys) / 1000) + PrintNumber(Fix(S.VZsys) / 1000) +
-         PrintNumber(Six(S.Precess)) + PrintNumber(Six(PointWeight()));
+         PrintNumber(Fix6(S.Precess)) + PrintNumber(Fix6(PointWeight()));
 }
 
-std::string PlanReportCoefficient(int i) { return "b" + std::to_string(i) + "  =  " + CStr(Six(S.b[i])); }
+std::string PlanReportCoefficient(int i) { return "b" + std::to_string(i) + "  =  " + CStr(Fix6(S.b[i])); }
 
 }  // namespace orv

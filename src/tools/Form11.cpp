@@ -26,7 +26,6 @@ constexpr int kStar = 10;
 const char* const kObjects[11] = {"Солнце", "Меркурий", "Венера", "Земля",  "Марс",  "Юпитер",
                                   "Сатурн", "Уран",     "Нептун", "Плутон", "Звезда"};
 
-double Six(double x) { return Fix6(x); }
 QColor Black() { return RGB(0, 0, 0); }
 }  // namespace
 
@@ -300,7 +299,7 @@ bool Form11::FindEarthAndObject() {
 
     KeepRealState(v_);
     SetNumber(Text37, v_.GeoL0);
-    SetNumber(Text47, Six(v_.GeoB0));
+    SetNumber(Text47, Fix6(v_.GeoB0));
     SetNumber(Text30, S.Rpl / S.MK);
     SetNumber(Text31, S.Tik[kEarth][p]);
 
@@ -417,17 +416,17 @@ bool Form11::ObservedCoordinatesIteration() {
     AberrationSourceShift(v_, Value(Check7) == 1);
     SetNumber(Text30, S.Rpl0 / S.MK);
     SetNumber(Text31, S.Tik[kEarth][p]);
-    SetNumber(Text32, Six(v_.AisL));
-    SetNumber(Text42, Six(v_.AisB));
+    SetNumber(Text32, Fix6(v_.AisL));
+    SetNumber(Text42, Fix6(v_.AisB));
 
     AberrationReceiverShift(v_, Value(Check7) == 1);
     if (Value(Option3)) DrawConstructions2(k);
-    SetNumber(Text34, Six(v_.AprL));
-    SetNumber(Text44, Six(v_.AprB));
-    SetNumber(Text35, Six(v_.AsL));
-    SetNumber(Text45, Six(v_.AsB));
-    SetNumber(Text36, Six(v_.GeoL0 + v_.AsL));
-    SetNumber(Text46, Six(v_.GeoB0 + v_.AsB));
+    SetNumber(Text34, Fix6(v_.AprL));
+    SetNumber(Text44, Fix6(v_.AprB));
+    SetNumber(Text35, Fix6(v_.AsL));
+    SetNumber(Text45, Fix6(v_.AsB));
+    SetNumber(Text36, Fix6(v_.GeoL0 + v_.AsL));
+    SetNumber(Text46, Fix6(v_.GeoB0 + v_.AsB));
     if (Value(Option3)) DrawConstructions3(k);
     DrawPlots();
 

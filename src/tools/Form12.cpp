@@ -382,9 +382,7 @@ bool Form12::ConverterJDToDate() {
     S.JD = CDbl(Text(Text31));
     // The conversion shows its own message; the local times of a date that is not one would
     // only repeat it.
-    S.EndOfDataFlag = 0;
-    JdToDmy(S.JD);
-    if (S.EndOfDataFlag == 1) return;
+    if (!JdToDmy(S.JD)) return;
     ShowCalendarDate({Text32, Text33, Text34});
     JdToDmy(S.JD + S.ObsL / 15 / 24);
     DayFractionToHMS(S.CalDay);

@@ -19,7 +19,6 @@ QColor Blue() { return RGB(0, 0, 255); }
 QColor Green() { return RGB(0, 220, 0); }
 QColor Black() { return RGB(0, 0, 0); }
 QColor White() { return RGB(255, 255, 255); }
-
 }  // namespace
 
 ORV_REGISTER_FORM(Form14);

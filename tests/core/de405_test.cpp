@@ -230,18 +230,25 @@ TEST_F(De405, RealFilePositionsOnBlocksAndStepsToItsEnd) {
   EXPECT_FALSE(IsFileOpen(firstNo));
   ExpectNoBlock(2458850.5);
 
-  // Every block found by its place in the file is the block that reading the file through
-  // reaches, down to the last coefficient.
-  Load(2451536.5);
-  std::vector<std::vector<double>> stepped{S.De405Coef};
-  while (S.De405Block < 228) {
-    ReadNextDE405Block();
-    stepped.push_back(S.De405Coef);
-  }
+  // Every block found by its place in the file is the block of the file's text, down to the
+  // last coefficient: 341 lines a block, a header and 340 lines of three values.
+  std::ifstream file(test::RefDataDir() + "/ascp2000.405");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 228u * 341);
   for (int k = 1; k <= 228; ++k) {
     Load(2451536.5 + 32.0 * (k - 1) + (k % 7) * 4.5);
     ASSERT_EQ(S.De405Block, k);
-    ASSERT_EQ(S.De405Coef, stepped[k - 1]) << k;
+    std::vector<double> text{0};
+    for (size_t l = (k - 1) * 341 + 1; l < static_cast<size_t>(k) * 341; ++l) {
+      std::istringstream values(lines[l]);
+      for (std::string v; values >> v;) {
+        std::replace(v.begin(), v.end(), 'D', 'E');
+        text.push_back(std::strtod(v.c_str(), nullptr));
+      }
+    }
+    ASSERT_EQ(text.size(), 1021u) << k;
+    for (int i = 1; i <= 1018; ++i) ASSERT_EQ(S.De405Coef[i], text[i]) << k << " " << i;
   }
 }
 

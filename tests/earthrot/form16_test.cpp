@@ -165,26 +165,21 @@ TEST_F(Form16Test, LunarModeFollowsTheMoonWhateverTheBody) {
   OneStep();
   eclipse("2");
 
-  // The Moon a body other than the Moon leaves is the one the Moon as the body gives.
+  // By DE405 at the lunar eclipse of 21 January 2000 (UT 04:44, gamma -0.296), each after a
+  // step at another date: the Moon of a body other than the Moon is the catalogue's.
   ORV_REQUIRE_REFDATA();
   LinkDe405();
   Theory(3);
-  EclipseWindow moon;
-  for (const char* body : {"11", "4", "0"}) {
+  for (const char* body : {"4", "0"}) {
     SCOPED_TRACE(body);
     SetText(f->Text1, body);
+    Date(1, 3, 2000);
+    OneStep();
     Date(21 + (4 * 60 + 44) / 1440.0, 1, 2000);
     DeltaT(64);
     OneStep();
-    const EclipseWindow& w = f->Window();
-    if (std::string(body) == "11") moon = w;
-    for (int k : {11, 13}) {
-      EXPECT_NEAR(w.Ltopo[k], moon.Ltopo[k], 1e-9) << k;
-      EXPECT_NEAR(w.Btopo[k], moon.Btopo[k], 1e-9) << k;
-      EXPECT_NEAR(w.Atopo[k], moon.Atopo[k], 1e-9) << k;
-      EXPECT_NEAR(w.Htopo[k], moon.Htopo[k], 1e-9) << k;
-      EXPECT_NEAR(w.AngRadius[k], moon.AngRadius[k], 1e-12) << k;
-    }
+    EXPECT_NEAR(Separation(13, 11), 0.296 * 6378137.0 / S.Rik[3][11] / kDeg, 0.01);
+    EXPECT_NEAR(f->Window().AngRadius[11], 0.25, 0.03);
   }
 }
 
@@ -731,19 +726,23 @@ TEST_F(Form16Test, AncientTableThroughTheSpreadsheet) {
   ASSERT_GE(book.writes.size(), 4u);
   EXPECT_EQ(book.writes[book.writes.size() - 4], "1!D9=900");
 
-  // In lunar mode the Moon is the table's whatever the body: the Sun as the body leaves the
-  // Moon that the Moon as the body gives.
+  // In lunar mode the Moon is the table's whatever the body: with the Sun as the body the
+  // Moon stands where the table now puts it (far from the steps before), give or take its
+  // parallax (1.03 degrees at the nearest). The table's ecliptic of date is turned to the
+  // equator by the mean obliquity.
   SetValue(f->Option8, true);
-  EclipseWindow withSun;
-  for (const char* body : {"0", "11"}) {
-    SetText(f->Text1, body);
-    Date(1, 6, 900);
-    OneStep();
-    if (std::string(body) == "0") withSun = f->Window();
-  }
-  EXPECT_NEAR(withSun.Ltopo[11], f->Window().Ltopo[11], 1e-9);
-  EXPECT_NEAR(withSun.Btopo[11], f->Window().Btopo[11], 1e-9);
-  EXPECT_NEAR(withSun.Htopo[11], f->Window().Htopo[11], 1e-9);
+  book.numbers[{1, "C15"}] = 120;
+  SetText(f->Text1, "0");
+  Date(1, 6, 900);
+  OneStep();
+  double d1, d2;
+  eraCal2jd(900, 6, 1, &d1, &d2);
+  const double eps = eraObl06(d1, d2), lm = 120 * kDeg, bm = 0.1 * kDeg;
+  const double ra = std::atan2(std::cos(bm) * std::sin(lm) * std::cos(eps) - std::sin(bm) * std::sin(eps),
+                               std::cos(bm) * std::cos(lm));
+  const double dec = std::asin(std::cos(bm) * std::sin(lm) * std::sin(eps) + std::sin(bm) * std::cos(eps));
+  const EclipseWindow& w = f->Window();
+  EXPECT_LT(eraSeps(w.Ltopo[11] * kDeg, w.Btopo[11] * kDeg, ra, dec) / kDeg, 1.05);
 
   f->Command14->click();
   EXPECT_EQ(book.closes, 1);

@@ -125,6 +125,16 @@ TEST_F(Form10Window, AcceptedSettingsSaveTheStartAndRereadThePlan) {
   EXPECT_FALSE(Plan()->isVisible());
   EXPECT_EQ(Plan()->loads, 1);
   EXPECT_EQ(Plan()->factorTableReads, 1);
+
+  // Noon of 1 January 4713 BC in the Julian calendar, JD 0 by definition, is a date like any other.
+  Choose(f->Option6);
+  Type(f->Text2, "1,5");
+  Type(f->Text3, "1");
+  Type(f->Text4, "-4712");
+  S.StopFlag = 0;
+  f->ReadProcessingSettings();
+  EXPECT_EQ(S.StopFlag, 0);
+  EXPECT_EQ(S.JDepoch, 0);
 }
 
 // Julian dates of the reference column from the textbook rule (J. Meeus, Astronomical
