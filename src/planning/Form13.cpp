@@ -11,6 +11,7 @@
 #include "planning/obs_plan.h"
 #include "planning/qel_point.h"
 #include "planning/regression_text.h"
+#include "planning/six_decimals.h"
 #include "platform/datatext.h"
 #include "platform/errors.h"
 #include "platform/events.h"
@@ -320,11 +321,11 @@ void Form13::Command3_Click() {
     for (int j = 1; j <= S.FactorCount; ++j) {
       const int f = S.FactorList[j];
       PrintNumberAt(pic, 12, S.Ytext - 1.5 - j / 2.0, S.Xopt[j]);
-      SetText(Element(Text3, f), CStr(Finite(Fix6(S.Xopt[j]))));
+      SetText(Element(Text3, f), SixDecimals(S.Xopt[j]));
       SetText(Element(Text4, f), CStr(Fix(Finite(1000 * mk * NaturalOptimum(j))) / 1000 / mk));
     }
     if (S.FactorList[1] == 1)
-      SetText(Text4[1], CStr(Finite(Fix6((S.ZeroLevel[1] + S.Xopt[1] * S.VariationInterval[1]) / mk))));
+      SetText(Text4[1], SixDecimals((S.ZeroLevel[1] + S.Xopt[1] * S.VariationInterval[1]) / mk));
   });
 }
 
