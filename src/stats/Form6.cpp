@@ -779,59 +779,50 @@ void Form6::LoadShiftFile() {
   // Whatever was read before, no file is read whole now until this one is.
   shiftFileRead_.clear();
   shiftFileWasMissing_ = false;
-  auto opened = [&](const DataPath& path, std::unique_ptr<DataTextReader>& in) {
-    if (handler.Run(kNotFound + path.Display(), [&] { in = std::make_unique<DataTextReader>(path.Full()); }))
-      return true;
+  const bool model = !Value(Option7);
+  if (!model && !handler.Run(kBadData, [&] {
+        S.PicHeight = 20;
+        S.PicWidth = 42;
+        DrawStatAxes();
+      }))
+    return;
+  StatDataMode = model ? 2 : 1;
+  AuxFlag = 1;
+  const DataPath path = ShiftFileChosen();
+  std::unique_ptr<DataTextReader> in;
+  if (!handler.Run(kNotFound + path.Display(), [&] { in = std::make_unique<DataTextReader>(path.Full()); })) {
     // A file that is not there yet may be made from the table in memory.
     if (!path.Exists()) {
       shiftFileRead_ = path.Display();
       shiftFileWasMissing_ = true;
     }
-    return false;
-  };
-  if (!Value(Option7)) {
-    StatDataMode = 2;
-    AuxFlag = 1;
-    const DataPath path = ModelShiftPath(S.PlanNumber, S.Ipl);
-    std::unique_ptr<DataTextReader> in;
-    if (!opened(path, in)) return;
-    if (handler.Run(kReadError + path.Display(), [&] {
+    return;
+  }
+  if (handler.Run(kReadError + path.Display(), [&] {
+        if (model) {
           PictureListing listing(*this, 1.5, [this] {
             S.PicHeight = S.RunCount / 2.0 + 10;
             S.PicWidth = 42;
             DrawStatAxes();
           });
           ReadModelShiftFile(*in, S.Ipl, listing);
-          in.reset();
-        }))
-      shiftFileRead_ = path.Display();
-    // The file is read whole by now: a parameter or an experiment the table has no place for
-    // is the user's choice, not a fault of the file.
-    handler.Run(kBadData, [&] {
-      S.CurrentRun = CInt(Text(Text10));
-      SetText(Text25, CStr(S.DRas[S.Ipl][ParamIndex][S.CurrentRun]));
-    });
-  } else {
-    const std::string folder = ImitatorFolder();
-    if (!handler.Run(kBadData, [&] {
-          S.PicHeight = 20;
-          S.PicWidth = 42;
-          DrawStatAxes();
-        }))
-      return;
-    StatDataMode = 1;
-    AuxFlag = 1;
-    const DataPath path = ShiftTablePath(folder);
-    std::unique_ptr<DataTextReader> in;
-    if (!opened(path, in)) return;
-    if (handler.Run(kReadError + path.Display(), [&] {
+        } else {
           PictureListing listing(*this, 1, nullptr);
           ReadShiftTableFile(*in, listing);
-          in.reset();
-        }))
-      shiftFileRead_ = path.Display();
-    handler.Run(kBadData, [&] { SetText(Text25, CStr(S.DNab[S.Ipl][ParamIndex])); });
-  }
+        }
+        in.reset();
+      }))
+    shiftFileRead_ = path.Display();
+  // The file is read whole by now: a parameter or an experiment the table has no place for
+  // is the user's choice, not a fault of the file.
+  handler.Run(kBadData, [&] {
+    if (model) {
+      S.CurrentRun = CInt(Text(Text10));
+      SetText(Text25, CStr(S.DRas[S.Ipl][ParamIndex][S.CurrentRun]));
+    } else {
+      SetText(Text25, CStr(S.DNab[S.Ipl][ParamIndex]));
+    }
+  });
 }
 
 void Form6::WriteShiftFile() {
@@ -874,8 +865,8 @@ void Form6::WriteShiftFile() {
     }
   }
 
+  const DataPath path = ShiftFileChosen();
   if (!Value(Option7)) {
-    const DataPath path = ModelShiftPath(S.PlanNumber, S.Ipl);
     if (!handler.Run(kBadData, [&] {
           S.CurrentRun = CInt(Text(Text10));
           S.DRas[S.Ipl][ParamIndex][S.CurrentRun] = CDbl(Text(Text24));
@@ -883,10 +874,8 @@ void Form6::WriteShiftFile() {
       return;
     if (!handler.Run(kWriteError + path.Display(), [&] { WriteModelShiftFile(S.PlanNumber, S.Ipl); })) return;
   } else {
-    const std::string folder = ImitatorFolder();
-    const DataPath path = ShiftTablePath(folder);
     if (!handler.Run(kBadData, [&] { S.DNab[S.Ipl][ParamIndex] = CDbl(Text(Text24)); })) return;
-    if (!handler.Run(kWriteError + path.Display(), [&] { WriteShiftTableFile(folder); })) return;
+    if (!handler.Run(kWriteError + path.Display(), [&] { WriteShiftTableFile(ImitatorFolder()); })) return;
   }
   // The file now holds the table in memory: it may be written again.
   shiftFileWasMissing_ = false;
