@@ -7,9 +7,8 @@
 #include "core/calendar.h"
 #include "core/date_boxes_gui.h"
 #include "core/state.h"
+#include "initdata/check_run_gui.h"
 #include "platform/errors.h"
-#include "platform/events.h"
-#include "platform/gui/stepping_display.h"
 #include "platform/numtext.h"
 #include "platform/stages.h"
 
@@ -446,14 +445,7 @@ void Form20::RunEarthMoonRK4() {
   display.nodePassage = [this] { ShowNodePassage(); };
   display.perihelionPassage = [this] { ShowPerigeePassage(); };
   display.outputPoint = [this](const PreviousMarks& previous) { ShowCheckOutput(previous); };
-  // A check whose window was closed during the yield (and perhaps opened anew) has nothing
-  // left to show on; the window itself is not touched then.
-  display.yield = [self = this] {
-    if (SteppingDisplay* d = SteppingDisplay::Of(self)) d->EndPass();
-    return DoEvents() > 0 && Forms::Find(kName) == self;
-  };
-  SteppingDisplay stepping(this);
-  Trap("Ошибка решения уравнений", "Orvena7m", [&] { EarthMoonCheckLoop(Check, display); });
+  RunCheckOnWindow(this, display, [&](const CheckDisplay& d) { EarthMoonCheckLoop(Check, d); });
 }
 
 void Form20::ShowNodePassage() {
