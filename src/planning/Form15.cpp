@@ -372,15 +372,9 @@ void Form15::EndSeries() {
 }
 
 void Form15::StartNextPlanRun() {
-  const bool afterReport = nextQueued_;
   nextQueued_ = false;
   if (!seriesOn_) return;
   if (Forms::Find(kName) != this) {
-    EndSeries();
-    return;
-  }
-  // "Остановить" on the modelling window between two experiments ends the series there.
-  if (afterReport && S.StopFlag == 1) {
     EndSeries();
     return;
   }
@@ -422,7 +416,14 @@ void Form15::Text3_Change() {
   // The next experiment starts once the modelling window has finished this one, rather than
   // inside its report: the order of the runs and their results stay the same.
   nextQueued_ = true;
-  QTimer::singleShot(0, this, [this] { StartNextPlanRun(); });
+  QTimer::singleShot(0, this, [this] {
+    // "Остановить" on the modelling window between two experiments ends the series there.
+    if (seriesOn_ && S.StopFlag == 1) {
+      EndSeries();
+      return;
+    }
+    StartNextPlanRun();
+  });
 }
 
 void Form15::hideEvent(QHideEvent* e) {
