@@ -168,18 +168,10 @@ void Form13::ShowFactorTable() {
 void Form13::Text16_Change() { ReadFactorTable(); }
 
 void Form13::Command4_Click() {
-  // The marked rows are counted first: a refused plan leaves the current one as it is.
-  std::array<int16_t, 10> marked{};
-  int16_t count = 0;
-  for (int i = 1; i <= 9; ++i)
-    if (Value(Check1[i]) == 1) marked[++count] = static_cast<int16_t>(i);
-  if (count < 2 || count > 6) {
+  if (!SetPlanFactors(9, [this](int i) { return Value(Check1[i]) == 1; }, Value(Option4) ? 2 : 1)) {
     MsgBox("К-во факторов должно быть от 2 до 6", vbOKOnly, kTitle);
     return;
   }
-  S.FactorCount = count;
-  S.PlanKind = Value(Option4) ? 2 : 1;
-  for (int j = 1; j <= count; ++j) S.FactorList[j] = marked[j];
   Trap("Ошибка при составление плана", kTitle, [] {
     PlanCentrePoints();
     BuildPlanMatrix();

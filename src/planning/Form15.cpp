@@ -185,18 +185,10 @@ void Form15::Form_Load() {
 // ---- Step 1: the plan ----------------------------------------------------------------------
 
 void Form15::Command5_Click() {
-  // The ticked rows are counted first: a refused plan leaves the current one as it is.
-  std::array<int16_t, 8> ticked{};
-  int16_t count = 0;
-  for (int i = 1; i <= 7; ++i)
-    if (Value(Check3[i]) == 1) ticked[++count] = static_cast<int16_t>(i);
-  if (count < 2 || count > 6) {
+  if (!SetPlanFactors(7, [this](int i) { return Value(Check3[i]) == 1; }, Value(Option2) ? 2 : 1)) {
     MsgBox("К-во факторов должно быть от 2 до 6", vbOKOnly, kTitle7);
     return;
   }
-  S.FactorCount = count;
-  S.PlanKind = Value(Option2) ? 2 : 1;
-  for (int j = 1; j <= count; ++j) S.FactorList[j] = ticked[j];
   // The plan procedures cannot fail on 2 to 6 factors with the start-up sign strings; should
   // they, the message stops the creation before anything is drawn from a half-built plan.
   if (!Trap("Ошибка при составление плана", kTitle, [] {
