@@ -161,8 +161,7 @@ void Form13::ShowFactorTable() {
   SetText(Text5, CStr(S.VXsys / 1000));
   SetText(Text6, CStr(S.VYsys / 1000));
   SetText(Text7, CStr(S.VZsys / 1000));
-  const double precess = Fix6(S.Precess);
-  SetText(Form10Box("Text47"), CStr(std::isfinite(precess) ? precess : S.Precess));
+  SetText(Form10Box("Text47"), SixDecimalsOrAsIs(S.Precess));
 }
 
 void Form13::Text16_Change() { ReadFactorTable(); }

@@ -20,22 +20,14 @@ void ReadFactorRow(int i, const FactorRowTexts& t) {
   S.XoptNat[i] = Finite(CDbl(t.natural) * scale);
 }
 
-namespace {
-// x truncated toward zero to six decimals; a value too large to scale is shown as it is.
-double Cut(double x) {
-  const double cut = Fix6(x);
-  return std::isfinite(cut) ? cut : x;
-}
-}  // namespace
-
 FactorRowTexts ShownFactorRow(int i) {
   const double mk = S.MK;
   if (i == 1)
-    return {CStr(Fix6(S.ZeroLevel[1] / mk)), CStr(Fix6(S.VariationInterval[1] / mk)), CStr(Cut(S.Xopt[1])),
+    return {CStr(Fix6(S.ZeroLevel[1] / mk)), CStr(Fix6(S.VariationInterval[1] / mk)), SixDecimalsOrAsIs(S.Xopt[1]),
             CStr(Fix6(S.XoptNat[1] / mk))};
   const double zero = std::isfinite(1000 * mk * S.ZeroLevel[i]) ? Fix(1000 * mk * S.ZeroLevel[i]) / 1000 / mk
                                                                  : S.ZeroLevel[i];
-  return {CStr(zero), CStr(S.VariationInterval[i]), CStr(Cut(S.Xopt[i])), CStr(Cut(S.XoptNat[i]))};
+  return {CStr(zero), CStr(S.VariationInterval[i]), SixDecimalsOrAsIs(S.Xopt[i]), SixDecimalsOrAsIs(S.XoptNat[i])};
 }
 
 void ObsPlanTemplate(int32_t ipl, bool j2000, bool jd) {
