@@ -365,7 +365,7 @@ void Form20::Command6_Click() {
       SetText(Text21, CStr(S.km[11]));
     }
     SetReferenceLongitudes(11);
-    // A value too large for six decimals is an overflow, as it would be for the original.
+    // A value too large for six decimals is an overflow, reported with the data message.
     SetText(Text7, CStr(Finite(Fix6(S.Eks[11]))));
     SetText(Text8, CStr(S.AlfaPpl0));
     SetText(Text9, CStr(S.AlfaUpl0));

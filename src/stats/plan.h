@@ -5,8 +5,8 @@
 // an overflow, an index outside a table or a sign entry that is not a number throws VbError and
 // leaves what was written before it.
 //
-// Calling order: set FactorCount (2..6), PlanKind and FactorList; PlanCentrePoints (or set N0);
-// BuildPlanMatrix; RotatablePlanConstants.
+// Calling order: SetPlanFactors (or set FactorCount (2..6), PlanKind and FactorList);
+// PlanCentrePoints (or set N0); BuildPlanMatrix; RotatablePlanConstants.
 #include <cstdint>
 #include <functional>
 
