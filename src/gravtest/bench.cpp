@@ -28,6 +28,15 @@ double Sgn(double x) { return x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0; }
 
 std::string Cut(double x, double scale) { return CStr(Fix(scale * x) / scale); }
 
+// The coordinates of bodies a and b in units of MK, cut to six decimals: x, y and z in turn,
+// a's box before b's.
+void ShowPairCoordinates(BenchWindow& w, const char* const (&boxes)[6], const double (&a)[3], const double (&b)[3]) {
+  for (int c = 0; c < 3; ++c) {
+    w.SetBox(boxes[2 * c], CStr(Fix6(a[c] / S.MK)));
+    w.SetBox(boxes[2 * c + 1], CStr(Fix6(b[c] / S.MK)));
+  }
+}
+
 // An angle difference brought once into [-pi, pi].
 double Half(double a) {
   if (a > S.Pi) return a - 2 * S.Pi;
@@ -160,13 +169,9 @@ void PlaceTwoBodies(BenchWindow& w, BenchVars& v) {
       PlaceByTheory(w, i, k, o);
     DrawTestBodies(c, o.xy);
 
+    ShowPairCoordinates(w, {"Text11", "Text12", "Text13", "Text14", "Text15", "Text16"}, {S.X[i], S.Y[i], S.Z[i]},
+                        {S.X[k], S.Y[k], S.Z[k]});
     const double mk = S.MK;
-    w.SetBox("Text11", CStr(Fix6(S.X[i] / mk)));
-    w.SetBox("Text12", CStr(Fix6(S.X[k] / mk)));
-    w.SetBox("Text13", CStr(Fix6(S.Y[i] / mk)));
-    w.SetBox("Text14", CStr(Fix6(S.Y[k] / mk)));
-    w.SetBox("Text15", CStr(Fix6(S.Z[i] / mk)));
-    w.SetBox("Text16", CStr(Fix6(S.Z[k] / mk)));
     w.SetBox("Text17", CStr(S.VX[i]));
     w.SetBox("Text18", CStr(S.VX[k]));
     w.SetBox("Text19", CStr(S.VY[i]));
@@ -235,13 +240,8 @@ void RetardedForceIteration(BenchWindow& w, BenchVars& v) {
       TraceCoordinates(c, static_cast<int16_t>(pf), static_cast<int16_t>(ps));
       TraceCoordinates(c, static_cast<int16_t>(ps), static_cast<int16_t>(pf));
     }
-    const double mk = S.MK;
-    w.SetBox("Text24", CStr(Fix6(S.Xsled[pf] / mk)));
-    w.SetBox("Text27", CStr(Fix6(S.Xsled[ps] / mk)));
-    w.SetBox("Text25", CStr(Fix6(S.Ysled[pf] / mk)));
-    w.SetBox("Text28", CStr(Fix6(S.Ysled[ps] / mk)));
-    w.SetBox("Text26", CStr(Fix6(S.Zsled[pf] / mk)));
-    w.SetBox("Text29", CStr(Fix6(S.Zsled[ps] / mk)));
+    ShowPairCoordinates(w, {"Text24", "Text27", "Text25", "Text28", "Text26", "Text29"},
+                        {S.Xsled[pf], S.Ysled[pf], S.Zsled[pf]}, {S.Xsled[ps], S.Ysled[ps], S.Zsled[ps]});
 
     // Every ordered pair: the vector from the trace of i to body k, the new delay and the
     // Newtonian attraction of k by the trace of i, pointing from k towards that trace.
@@ -353,7 +353,7 @@ void RetardedForceIteration(BenchWindow& w, BenchVars& v) {
     w.SetBox("Text38", CStr(S.dV2[i][k]));
     w.SetBox("Text53", Cut(S.Alfa12[i][k] * ku, 1000));
     w.SetBox("Text54", Cut(S.Betta12[i][k] * ku, 1000));
-    w.SetBox("Text55", CStr(S.Rik[i][k] / mk));
+    w.SetBox("Text55", CStr(S.Rik[i][k] / S.MK));
     w.SetBox("Text59", CStr(S.Tik[i][k]));
     w.SetBox("Text60", CStr(S.dV2[i][k] - S.dV1[i][k]));
     w.SetBox("Text61", CStr(Div(S.Rik[i][k], S.Rik[k][i])));

@@ -9,6 +9,7 @@
 #include "core/date_boxes_gui.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "initdata/check_run_gui.h"
 #include "initdata/com_tools.h"
 #include "initdata/initial_state.h"
 #include "initdata/loading.h"
@@ -16,8 +17,6 @@
 #include "initdata/orbit_file.h"
 #include "platform/datatext.h"
 #include "platform/errors.h"
-#include "platform/events.h"
-#include "platform/gui/stepping_display.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
 #include "platform/stages.h"
@@ -596,14 +595,7 @@ void Form1::RunTwoBodyCheck() {
   display.nodePassage = [this] { ShowNodePassage(); };
   display.perihelionPassage = [this] { ShowPerihelionPassage(); };
   display.outputPoint = [this](const PreviousMarks& previous) { ShowCheckOutput(previous); };
-  // A check whose window was closed during the yield (and perhaps opened anew) has nothing
-  // left to show on; the window itself is not touched then.
-  display.yield = [self = this] {
-    if (SteppingDisplay* d = SteppingDisplay::Of(self)) d->EndPass();
-    return DoEvents() > 0 && Forms::Find(kName) == self;
-  };
-  SteppingDisplay stepping(this);
-  Trap("Ошибка решения уравнений", "Orvena7m", [&] { TwoBodyCheckLoop(display); });
+  RunCheckOnWindow(this, display, [&](const CheckDisplay& d) { TwoBodyCheckLoop(d); });
 }
 
 void Form1::ShowNodePassage() {

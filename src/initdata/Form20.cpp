@@ -7,9 +7,8 @@
 #include "core/calendar.h"
 #include "core/date_boxes_gui.h"
 #include "core/state.h"
+#include "initdata/check_run_gui.h"
 #include "platform/errors.h"
-#include "platform/events.h"
-#include "platform/gui/stepping_display.h"
 #include "platform/numtext.h"
 #include "platform/stages.h"
 
@@ -366,7 +365,7 @@ void Form20::Command6_Click() {
       SetText(Text21, CStr(S.km[11]));
     }
     SetReferenceLongitudes(11);
-    // A value too large for six decimals is an overflow, as it would be for the original.
+    // A value too large for six decimals is an overflow, reported with the data message.
     SetText(Text7, CStr(Finite(Fix6(S.Eks[11]))));
     SetText(Text8, CStr(S.AlfaPpl0));
     SetText(Text9, CStr(S.AlfaUpl0));
@@ -446,14 +445,7 @@ void Form20::RunEarthMoonRK4() {
   display.nodePassage = [this] { ShowNodePassage(); };
   display.perihelionPassage = [this] { ShowPerigeePassage(); };
   display.outputPoint = [this](const PreviousMarks& previous) { ShowCheckOutput(previous); };
-  // A check whose window was closed during the yield (and perhaps opened anew) has nothing
-  // left to show on; the window itself is not touched then.
-  display.yield = [self = this] {
-    if (SteppingDisplay* d = SteppingDisplay::Of(self)) d->EndPass();
-    return DoEvents() > 0 && Forms::Find(kName) == self;
-  };
-  SteppingDisplay stepping(this);
-  Trap("Ошибка решения уравнений", "Orvena7m", [&] { EarthMoonCheckLoop(Check, display); });
+  RunCheckOnWindow(this, display, [&](const CheckDisplay& d) { EarthMoonCheckLoop(Check, d); });
 }
 
 void Form20::ShowNodePassage() {

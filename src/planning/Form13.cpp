@@ -11,6 +11,7 @@
 #include "planning/obs_plan.h"
 #include "planning/qel_point.h"
 #include "planning/regression_text.h"
+#include "planning/six_decimals.h"
 #include "platform/datatext.h"
 #include "platform/errors.h"
 #include "platform/events.h"
@@ -160,25 +161,16 @@ void Form13::ShowFactorTable() {
   SetText(Text5, CStr(S.VXsys / 1000));
   SetText(Text6, CStr(S.VYsys / 1000));
   SetText(Text7, CStr(S.VZsys / 1000));
-  const double precess = Fix6(S.Precess);
-  SetText(Form10Box("Text47"), CStr(std::isfinite(precess) ? precess : S.Precess));
+  SetText(Form10Box("Text47"), SixDecimalsOrAsIs(S.Precess));
 }
 
 void Form13::Text16_Change() { ReadFactorTable(); }
 
 void Form13::Command4_Click() {
-  // The marked rows are counted first: a refused plan leaves the current one as it is.
-  std::array<int16_t, 10> marked{};
-  int16_t count = 0;
-  for (int i = 1; i <= 9; ++i)
-    if (Value(Check1[i]) == 1) marked[++count] = static_cast<int16_t>(i);
-  if (count < 2 || count > 6) {
+  if (!SetPlanFactors(9, [this](int i) { return Value(Check1[i]) == 1; }, Value(Option4) ? 2 : 1)) {
     MsgBox("К-во факторов должно быть от 2 до 6", vbOKOnly, kTitle);
     return;
   }
-  S.FactorCount = count;
-  S.PlanKind = Value(Option4) ? 2 : 1;
-  for (int j = 1; j <= count; ++j) S.FactorList[j] = marked[j];
   Trap("Ошибка при составление плана", kTitle, [] {
     PlanCentrePoints();
     BuildPlanMatrix();
@@ -320,11 +312,11 @@ void Form13::Command3_Click() {
     for (int j = 1; j <= S.FactorCount; ++j) {
       const int f = S.FactorList[j];
       PrintNumberAt(pic, 12, S.Ytext - 1.5 - j / 2.0, S.Xopt[j]);
-      SetText(Element(Text3, f), CStr(Finite(Fix6(S.Xopt[j]))));
+      SetText(Element(Text3, f), SixDecimals(S.Xopt[j]));
       SetText(Element(Text4, f), CStr(Fix(Finite(1000 * mk * NaturalOptimum(j))) / 1000 / mk));
     }
     if (S.FactorList[1] == 1)
-      SetText(Text4[1], CStr(Finite(Fix6((S.ZeroLevel[1] + S.Xopt[1] * S.VariationInterval[1]) / mk))));
+      SetText(Text4[1], SixDecimals((S.ZeroLevel[1] + S.Xopt[1] * S.VariationInterval[1]) / mk));
   });
 }
 

@@ -13,6 +13,7 @@
 #include "planning/regression_picture_gui.h"
 #include "planning/regression_text.h"
 #include "planning/shift_listing.h"
+#include "planning/six_decimals.h"
 #include "platform/datatext.h"
 #include "platform/errors.h"
 #include "platform/events.h"
@@ -41,7 +42,6 @@ const char* const kParameters[7] = {"",
                                     "Большой оси эллипса",
                                     "Угловой скорости"};
 
-std::string T6(double x) { return CStr(Finite(Fix6(x))); }
 
 // The row of run u in the printed plan table.
 double RunRowY(int u) { return S.PicHeight - 19.5 - u / 2.0; }
@@ -185,18 +185,10 @@ void Form15::Form_Load() {
 // ---- Step 1: the plan ----------------------------------------------------------------------
 
 void Form15::Command5_Click() {
-  // The ticked rows are counted first: a refused plan leaves the current one as it is.
-  std::array<int16_t, 8> ticked{};
-  int16_t count = 0;
-  for (int i = 1; i <= 7; ++i)
-    if (Value(Check3[i]) == 1) ticked[++count] = static_cast<int16_t>(i);
-  if (count < 2 || count > 6) {
+  if (!SetPlanFactors(7, [this](int i) { return Value(Check3[i]) == 1; }, Value(Option2) ? 2 : 1)) {
     MsgBox("К-во факторов должно быть от 2 до 6", vbOKOnly, kTitle7);
     return;
   }
-  S.FactorCount = count;
-  S.PlanKind = Value(Option2) ? 2 : 1;
-  for (int j = 1; j <= count; ++j) S.FactorList[j] = ticked[j];
   // The plan procedures cannot fail on 2 to 6 factors with the start-up sign strings; should
   // they, the message stops the creation before anything is drawn from a half-built plan.
   if (!Trap("Ошибка при составление плана", kTitle, [] {
@@ -227,12 +219,12 @@ void Form15::Command14_Click() {
   if (!LoadTypedPlanFile(Text(Text4), kTitle)) return;
 
   for (int i = 1; i <= 7; ++i) {
-    SetText(Text11[i], T6(S.ZeroLevel[i]));
+    SetText(Text11[i], SixDecimals(S.ZeroLevel[i]));
     SetText(Text12[i], CStr(S.VariationInterval[i]));
     SetText(Text14[i], CStr(S.Xopt[i]));
-    SetText(Text15[i], T6(S.XoptNat[i]));
-    SetText(Text13[i], T6(S.ZeroLevel[i]));
-    if (Value(Check3[i]) == 1) SetText(Text13[i], T6(S.ZeroLevel[i] + S.VariationInterval[i]));
+    SetText(Text15[i], SixDecimals(S.XoptNat[i]));
+    SetText(Text13[i], SixDecimals(S.ZeroLevel[i]));
+    if (Value(Check3[i]) == 1) SetText(Text13[i], SixDecimals(S.ZeroLevel[i] + S.VariationInterval[i]));
   }
   std::string text = S.PlanTitleLines[1] + "\r\n" + S.PlanTitleLines[2];
   for (const std::string& line : PlanFactorListing()) text += "\r\n" + line;
@@ -372,15 +364,9 @@ void Form15::EndSeries() {
 }
 
 void Form15::StartNextPlanRun() {
-  const bool afterReport = nextQueued_;
   nextQueued_ = false;
   if (!seriesOn_) return;
   if (Forms::Find(kName) != this) {
-    EndSeries();
-    return;
-  }
-  // "Остановить" on the modelling window between two experiments ends the series there.
-  if (afterReport && S.StopFlag == 1) {
     EndSeries();
     return;
   }
@@ -422,7 +408,14 @@ void Form15::Text3_Change() {
   // The next experiment starts once the modelling window has finished this one, rather than
   // inside its report: the order of the runs and their results stay the same.
   nextQueued_ = true;
-  QTimer::singleShot(0, this, [this] { StartNextPlanRun(); });
+  QTimer::singleShot(0, this, [this] {
+    // "Остановить" on the modelling window between two experiments ends the series there.
+    if (seriesOn_ && S.StopFlag == 1) {
+      EndSeries();
+      return;
+    }
+    StartNextPlanRun();
+  });
 }
 
 void Form15::hideEvent(QHideEvent* e) {
@@ -443,8 +436,8 @@ int Form15::CriterionFormChosen() const {
 
 void Form15::CriterionOutput() {
   S.MP = (S.Ymax - S.Ymin) / 10;
-  SetText(Text2, T6(S.MP));
-  SetText(Text1, T6(S.Ymin));
+  SetText(Text2, SixDecimals(S.MP));
+  SetText(Text1, SixDecimals(S.Ymin));
   for (int u = 1; u <= S.RunCount; ++u) {
     PrintNumberAt(Picture1, S.CriterionColumnX + 1, RunRowY(u), Fix(Finite(1000 * S.Yexp[u])) / 1000);
     Picture1->Circle(u / 2.0, CSng(Div(S.Yexp[u] - S.Ymin, S.MP)), 0.1, RGB(0, 0, 250));
@@ -537,8 +530,8 @@ void Form15::Command7_Click() {
     for (int i = 1; i <= S.FactorCount; ++i) {
       PrintAt(Picture1, 12, S.Ytext - 16.5 - i / 2.0, S.TxtLines[10 + i]);
       const int f = S.FactorList[i];
-      SetText(Element(Text14, f), T6(S.Xopt[i]));
-      SetText(Element(Text15, f), T6(NaturalOptimum(i)));
+      SetText(Element(Text14, f), SixDecimals(S.Xopt[i]));
+      SetText(Element(Text15, f), SixDecimals(NaturalOptimum(i)));
     }
   });
 }

@@ -9,6 +9,7 @@
 #include "planning/plan_builder.h"
 #include "planning/regression_picture_gui.h"
 #include "planning/regression_text.h"
+#include "planning/six_decimals.h"
 #include "platform/datatext.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr const char* kTitle = "Orvena7m";
 constexpr const char* kBadLevels = "Введите правильно нулевые уровни и интервалы";
 
-std::string T6(double x) { return CStr(Finite(Fix6(x))); }
 
 // Row u of the printed plan matrix.
 double RowY(int u) { return S.PicHeight - (u - 1) / 2.0; }
@@ -263,8 +263,8 @@ void Form18::CriterionTableAndGraph() {
       PrintNumberAt(Picture1, S.CriterionColumnX + 2, RowY(u), Finite(Fix6(S.Yexp[u])));
     }
     S.MP = (S.Ymax - S.Ymin) / 10;
-    SetText(Text20, T6(S.MP));
-    SetText(Text7, T6(S.Ymin));
+    SetText(Text20, SixDecimals(S.MP));
+    SetText(Text7, SixDecimals(S.Ymin));
     for (int u = 1; u <= S.RunCount; ++u)
       Picture1->Circle(u / 2.0, CSng(Div(S.Yexp[u] - S.Ymin, S.MP)), 0.1, RGB(0, 0, 250));
   });
@@ -326,7 +326,7 @@ void Form18::Command5_Click() {
       PrintAt(Picture1, 12, S.Ytext - 16.5 - i / 2.0, S.TxtLines[10 + i]);
       const int f = S.FactorList[i];
       SetText(Element(Text3, f), CStr(S.Xopt[i]));
-      SetText(Element(Text4, f), T6(NaturalOptimum(i)));
+      SetText(Element(Text4, f), SixDecimals(NaturalOptimum(i)));
     }
     // The value of the equation at the optimum, in the window's form of the criterion.
     for (int i = 1; i <= S.FactorCount; ++i) S.X[i] = CDbl(Text(Element(Text3, S.FactorList[i])));

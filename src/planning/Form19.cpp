@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "planning/plan_file.h"
 #include "planning/shift_listing.h"
+#include "planning/six_decimals.h"
 #include "platform/datatext.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
@@ -33,7 +34,6 @@ const Heading kHeadings[7] = {{"", ""},
                               {"Label19", "полуось, вес"},
                               {"Label20", "угловая скорость, вес"}};
 
-std::string T6(double x) { return CStr(Finite(Fix6(x))); }
 }  // namespace
 
 ORV_REGISTER_FORM(Form19);
@@ -110,7 +110,7 @@ void Form19::Command4_Click() {
   for (const std::string& line : PlanWeightListing()) text += "\r\n" + line;
   PrintAt(Picture1, 1.6, S.PicHeight, text + "\r\n");
   for (int p = 1; p <= 10; ++p)
-    for (int j = 1; j <= 6; ++j) SetText(Weight[j][p], T6(S.ShiftWeight[p][j]));
+    for (int j = 1; j <= 6; ++j) SetText(Weight[j][p], SixDecimals(S.ShiftWeight[p][j]));
 }
 
 void Form19::Command5_Click() {

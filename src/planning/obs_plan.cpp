@@ -4,19 +4,13 @@
 
 #include "core/state.h"
 #include "core/theories.h"
+#include "planning/six_decimals.h"
 #include "platform/errors.h"
 #include "platform/numtext.h"
 
 namespace orv {
 
 double& ObservedPointWeight() { return S.ZeroLevel[10]; }
-
-namespace {
-// A whole number in a file that is read back.
-std::string W(double x) { return WithPoint(CStr(Fix(Finite(x)))); }
-// A value with six decimals, as the whole number 10^6 x.
-std::string W6(double x) { return WithPoint(CStr(Finite(Fix6Scaled(x)))); }
-}  // namespace
 
 void ReadFactorRow(int i, const FactorRowTexts& t) {
   const double scale = i == 1 ? S.MK : 1.0;
@@ -26,22 +20,14 @@ void ReadFactorRow(int i, const FactorRowTexts& t) {
   S.XoptNat[i] = Finite(CDbl(t.natural) * scale);
 }
 
-namespace {
-// x truncated toward zero to six decimals; a value too large to scale is shown as it is.
-double Cut(double x) {
-  const double cut = Fix6(x);
-  return std::isfinite(cut) ? cut : x;
-}
-}  // namespace
-
 FactorRowTexts ShownFactorRow(int i) {
   const double mk = S.MK;
   if (i == 1)
-    return {CStr(Fix6(S.ZeroLevel[1] / mk)), CStr(Fix6(S.VariationInterval[1] / mk)), CStr(Cut(S.Xopt[1])),
+    return {CStr(Fix6(S.ZeroLevel[1] / mk)), CStr(Fix6(S.VariationInterval[1] / mk)), SixDecimalsOrAsIs(S.Xopt[1]),
             CStr(Fix6(S.XoptNat[1] / mk))};
   const double zero = std::isfinite(1000 * mk * S.ZeroLevel[i]) ? Fix(1000 * mk * S.ZeroLevel[i]) / 1000 / mk
                                                                  : S.ZeroLevel[i];
-  return {CStr(zero), CStr(S.VariationInterval[i]), CStr(Cut(S.Xopt[i])), CStr(Cut(S.XoptNat[i]))};
+  return {CStr(zero), CStr(S.VariationInterval[i]), SixDecimalsOrAsIs(S.Xopt[i]), SixDecimalsOrAsIs(S.XoptNat[i])};
 }
 
 void ObsPlanTemplate(int32_t ipl, bool j2000, bool jd) {
@@ -102,30 +88,30 @@ void WriteObsPlanFile(const DataPath& path, const std::string& title, double unc
   DataTextWriter out(path.Full());
   out.PrintLine(title);
   out.PrintLine("Начальная дата оптимизации и год окончания");
-  out.PrintLine(W6(S.Day0) + " " + CStr(S.Month0) + " " + CStr(S.Year0) + " " + CStr(S.YearEnd) + " " +
-                W6(S.JDsr));
+  out.PrintLine(SixDecimalsInFile(S.Day0) + " " + CStr(S.Month0) + " " + CStr(S.Year0) + " " + CStr(S.YearEnd) + " " +
+                SixDecimalsInFile(S.JDsr));
   out.PrintLine("Нулевые уровни и интервалы варьирования параметров и оптимальные значения");
-  out.PrintLine("1 " + W(S.ZeroLevel[1] / 1000) + " " + W(S.VariationInterval[1] / 1000) + " " + W6(S.Xopt[1]) +
-                " " + W(S.XoptNat[1] / 1000));
+  out.PrintLine("1 " + WholeInFile(S.ZeroLevel[1] / 1000) + " " + WholeInFile(S.VariationInterval[1] / 1000) + " " +
+                SixDecimalsInFile(S.Xopt[1]) + " " + WholeInFile(S.XoptNat[1] / 1000));
   for (int i = 2; i <= 9; ++i) {
-    const std::string zero = i == 7 ? W6(S.ZeroLevel[7]) : W(1000 * mk * S.ZeroLevel[i]);
-    out.PrintLine(CStr(static_cast<int64_t>(i)) + " " + zero + " " + W6(S.VariationInterval[i]) + " " +
-                  W6(S.Xopt[i]) + " " + W6(S.XoptNat[i]));
+    const std::string zero = i == 7 ? SixDecimalsInFile(S.ZeroLevel[7]) : WholeInFile(1000 * mk * S.ZeroLevel[i]);
+    out.PrintLine(CStr(static_cast<int64_t>(i)) + " " + zero + " " + SixDecimalsInFile(S.VariationInterval[i]) + " " +
+                  SixDecimalsInFile(S.Xopt[i]) + " " + SixDecimalsInFile(S.XoptNat[i]));
   }
   out.PrintLine("Скорость Солнечной системы по осям X Y Z и прецессия и вес ");
-  out.PrintLine(W(S.VXsys) + " " + W(S.VYsys) + " " + W(S.VZsys) + " " + W6(S.Precess) + " " +
-                W6(ObservedPointWeight()));
+  out.PrintLine(WholeInFile(S.VXsys) + " " + WholeInFile(S.VYsys) + " " + WholeInFile(S.VZsys) + " " +
+                SixDecimalsInFile(S.Precess) + " " + SixDecimalsInFile(ObservedPointWeight()));
   out.PrintLine("№ эксперимента  закодированные уровни и экспериментальное и расчетное значение критерия");
   for (int u = 1; u <= S.RunCount; ++u) {
     std::string line = CStr(static_cast<int64_t>(u)) + "    ";
     for (int j = 1; j <= S.FactorCount; ++j) line += CStr(Fix(1000 * S.DesignMatrix[j][u])) + "       ";
-    out.PrintLine(line + W6(S.Yexp[u]) + " " + W6(S.Ycalc[u]));
+    out.PrintLine(line + SixDecimalsInFile(S.Yexp[u]) + " " + SixDecimalsInFile(S.Ycalc[u]));
   }
   out.PrintLine(
       "№ коэффициента и его значение для закодированного уравнения регрессии и экспериментальный критерий без "
       "поправок= " +
       CStr(Finite(Fix6Scaled(uncorrectedCriterion))));
-  for (int j = 0; j <= 27; ++j) out.PrintLine(CStr(static_cast<int64_t>(j)) + " " + W6(S.b[j]));
+  for (int j = 0; j <= 27; ++j) out.PrintLine(CStr(static_cast<int64_t>(j)) + " " + SixDecimalsInFile(S.b[j]));
   out.Commit();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/state.h"
+#include "planning/six_decimals.h"
 #include "platform/errors.h"
 #include "platform/numtext.h"
 #include "platform/stages.h"
@@ -13,11 +14,6 @@ const char* const kPlanWeightsTitle = "весовые коэффициенты �
 
 namespace {
 std::string N(int16_t plan) { return CStr(plan); }
-
-// A factor value scaled by MK and truncated, as a whole number that reads back exactly.
-std::string Scaled(double x) { return WithPoint(CStr(Finite(Fix6Scaled(x)))); }
-
-std::string T6(double x) { return CStr(Fix6(x)); }
 }  // namespace
 
 DataPath PlanFilePath(int16_t plan) { return DataPath{"Plan" + N(plan), "OrvenaPlan" + N(plan) + ".dat"}; }
@@ -67,8 +63,8 @@ void WritePlanFile(int16_t plan, const std::string& line1, const std::string& li
   out.PrintLine(line1);
   out.PrintLine(line2);
   for (int i = 1; i <= 7; ++i)
-    out.PrintLine(Scaled(factors[i][1]) + " " + Scaled(factors[i][2]) + " " + Scaled(factors[i][3]) + " " +
-                  Scaled(factors[i][4]));
+    out.PrintLine(SixDecimalsInFile(factors[i][1]) + " " + SixDecimalsInFile(factors[i][2]) + " " +
+                  SixDecimalsInFile(factors[i][3]) + " " + SixDecimalsInFile(factors[i][4]));
   out.PrintLine(line10);
   for (int p = 1; p <= 10; ++p) {
     std::string line;
@@ -89,9 +85,9 @@ std::vector<std::string> PlanFactorListing() {
   std::vector<std::string> lines;
   const std::string b13(13, ' '), b10(10, ' ');
   for (int i = 1; i <= 7; ++i)
-    lines.push_back("X" + CStr(static_cast<int64_t>(i)) + b13 + T6(S.ZeroLevel[i]) + b10 + T6(S.VariationInterval[i]) +
-                    "            Xopt" + CStr(static_cast<int64_t>(i)) + b13 + T6(S.Xopt[i]) + b10 +
-                    T6(S.XoptNat[i]));
+    lines.push_back("X" + CStr(static_cast<int64_t>(i)) + b13 + SixDecimals(S.ZeroLevel[i]) + b10 +
+                    SixDecimals(S.VariationInterval[i]) + "            Xopt" + CStr(static_cast<int64_t>(i)) + b13 +
+                    SixDecimals(S.Xopt[i]) + b10 + SixDecimals(S.XoptNat[i]));
   return lines;
 }
 

@@ -3,16 +3,11 @@
 #include <vector>
 
 #include "core/state.h"
+#include "planning/six_decimals.h"
 #include "platform/errors.h"
 #include "platform/numtext.h"
 
 namespace orv {
-
-namespace {
-std::string W(double x) { return WithPoint(CStr(Fix(Finite(x)))); }
-// A value with six decimals, as the whole number 10^6 x.
-std::string W6(double x) { return WithPoint(CStr(Finite(Fix6Scaled(x)))); }
-}  // namespace
 
 DataPath QelSeriesPath(int16_t plan, int32_t body) {
   return DataPath{"Qel", "Plan" + CStr(plan), "Orvena" + CStr(body) + "Nab.txt"};
@@ -108,11 +103,11 @@ int32_t PlaceQelPoint(const QelPoint& point, int32_t n, const std::function<bool
 }
 
 std::string QelRecordLine(int32_t r) {
-  std::string line = CStr(static_cast<int64_t>(r)) + " " + W(100 * S.SeriesT[r]) + " " + W(100 * S.dT[r]) + " " +
-                     W6(S.SeriesPar(r, 10) * 100);
-  for (int j = 1; j <= 6; ++j) line += " " + W6(S.SeriesPar(r, j) * 100);
-  line += " " + W6(S.SeriesPar(r, 7));
-  line += " " + W6(S.SeriesPar(r, 8) * 100) + " " + W6(S.SeriesPar(r, 9) * 100);
+  std::string line = CStr(static_cast<int64_t>(r)) + " " + WholeInFile(100 * S.SeriesT[r]) + " " +
+                     WholeInFile(100 * S.dT[r]) + " " + SixDecimalsInFile(S.SeriesPar(r, 10) * 100);
+  for (int j = 1; j <= 6; ++j) line += " " + SixDecimalsInFile(S.SeriesPar(r, j) * 100);
+  line += " " + SixDecimalsInFile(S.SeriesPar(r, 7));
+  line += " " + SixDecimalsInFile(S.SeriesPar(r, 8) * 100) + " " + SixDecimalsInFile(S.SeriesPar(r, 9) * 100);
   return line;
 }
 

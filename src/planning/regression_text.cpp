@@ -4,13 +4,14 @@
 
 #include "core/state.h"
 #include "planning/criterion.h"
+#include "planning/six_decimals.h"
 #include "platform/errors.h"
 #include "platform/numtext.h"
 
 namespace orv {
 
 std::string CoefficientLine(int i) {
-  return "b" + CStr(static_cast<int64_t>(i)) + "  =  " + CStr(Finite(Fix6(S.b[i])));
+  return "b" + CStr(static_cast<int64_t>(i)) + "  =  " + SixDecimals(S.b[i]);
 }
 
 double NaturalOptimum(int i) {
@@ -35,7 +36,7 @@ double BuilderValueForm(double w, double d, int form) {
 
 std::string OptimumValueLine(double w) {
   return "       X0        X1        X2        X3        X4        X5        X6                   Yopt= " +
-         CStr(Finite(Fix6(w)));
+         SixDecimals(w);
 }
 
 }  // namespace orv

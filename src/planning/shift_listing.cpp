@@ -1,6 +1,7 @@
 #include "planning/shift_listing.h"
 
 #include "core/state.h"
+#include "planning/six_decimals.h"
 #include "platform/errors.h"
 #include "platform/numtext.h"
 
@@ -51,7 +52,7 @@ void WriteModelShiftFile(int16_t plan, int32_t planet, const std::string& title,
   out.PrintLine(columns);
   for (int u = 1; u <= count; ++u) {
     std::string line = CStr(static_cast<int64_t>(u));
-    for (int j = 1; j <= 6; ++j) line += " " + WithPoint(CStr(Finite(Fix6Scaled(S.DRas[planet][j][u]))));
+    for (int j = 1; j <= 6; ++j) line += " " + SixDecimalsInFile(S.DRas[planet][j][u]);
     out.PrintLine(line);
   }
   out.Commit();

@@ -52,6 +52,15 @@ double Truncated(double v) { return Finite(Fix6(v)); }
 
 QColor BodyColour(int16_t c) { return RGB(S.ColR[c], S.ColG[c], S.ColB[c]); }
 
+// Whether a load of a series of this kind, body and column, with "dP11" (p) or "dU11" (u)
+// ticked, replaces values in memory, so that the series written back would change the file:
+// the Moon's W by a rate; the intervals of a Qel series for AlfaL0, or for the Moon's AlfaP or
+// AlfaU.
+bool LoadReplacesColumns(int16_t kind, int16_t ipl, int16_t par, bool p, bool u) {
+  const bool moon = ipl == 11;
+  return (moon && par == 6 && (p || u)) || (kind == kSeriesQel && (par == 7 || (moon && (par == 1 || par == 2))));
+}
+
 // "\Risunki\" + the typed name + ".bmp": the name may name a sub-folder with backslashes, but
 // no part of it may lead out of the folder.
 DataPath BitmapPath(const std::string& typed) {
@@ -348,12 +357,12 @@ void Form6::LoadParameterSeries() {
              vbOKOnly, kTitle);
       return;
     }
-    const bool moonRates = SubstituteMoonRates(Value(Check10) == 1, Value(Check11) == 1);
+    const bool p = Value(Check10) == 1, u = Value(Check11) == 1;
+    SubstituteMoonRates(p, u);
     FindSeriesExtremes();
     // Every record is read: the series is the file's, and whether it can be written back as
     // read depends on what the load replaced in memory.
-    const bool moonAngle = S.Ipl == 11 && (S.ParIndex == 1 || S.ParIndex == 2);
-    S.SeriesColumnsReplaced = moonRates || (S.SeriesKind == kSeriesQel && (S.ParIndex == 7 || moonAngle));
+    S.SeriesColumnsReplaced = LoadReplacesColumns(S.SeriesKind, S.Ipl, S.ParIndex, p, u);
     S.SeriesSourcePath = S.SeriesPath;
     if (Value(Check3) == 0 && !PreparePicture()) return;
 
@@ -456,27 +465,21 @@ void Form6::Picture1_MouseDown(int button, double x, double y) {
 }
 
 bool Form6::PointEditAllowed(const std::string& verb) {
-  if (S.SeriesKind < kSeriesImitator) {
-    MsgBox(kNoSeries, vbOKOnly, kTitle);
-    return false;
-  }
   // The fit's test data has no columns for a file: a calculation error, as its edit would give.
   if (S.SeriesKind == kSeriesTest) {
     MsgBox(kCalcError, vbOKOnly, kTitle);
     return false;
   }
-  // Only a series read whole from the file it would be written to.
-  if (S.SeriesSourcePath.empty() || S.SeriesSourcePath != S.SeriesPath) {
+  // Only an imitator's or a model's series, read whole from the file it would be written to.
+  if (S.SeriesKind < kSeriesImitator || S.SeriesSourcePath.empty() || S.SeriesSourcePath != S.SeriesPath) {
     MsgBox(kNoSeries, vbOKOnly, kTitle);
     return false;
   }
-  // For these choices the load changed the values it keeps, so writing them back would alter
-  // the file: what the load replaced, of any series, and the choices as they stand now.
-  const bool moon = S.Ipl == 11;
+  // Written back, a series whose load replaced values would alter the file; a Qel series is
+  // refused also for the choices as they stand now.
   if (S.SeriesColumnsReplaced ||
       (S.SeriesKind == kSeriesQel &&
-       (S.ParIndex == 7 || (moon && (S.ParIndex == 1 || S.ParIndex == 2)) ||
-        (moon && S.ParIndex == 6 && (Value(Check10) == 1 || Value(Check11) == 1))))) {
+       LoadReplacesColumns(kSeriesQel, S.Ipl, S.ParIndex, Value(Check10) == 1, Value(Check11) == 1))) {
     MsgBox(verb + " ТОЧКУ можно только если при загрузке\r\n" + "          не был отмечен параметр AlfaL0\r\n" +
                "         а для Луны еще и AlfaP или AlfaU\r\n" + "     или W* и один из чекбоксов dP11 или dU11",
            vbOKOnly, kTitle);
@@ -776,59 +779,50 @@ void Form6::LoadShiftFile() {
   // Whatever was read before, no file is read whole now until this one is.
   shiftFileRead_.clear();
   shiftFileWasMissing_ = false;
-  auto opened = [&](const DataPath& path, std::unique_ptr<DataTextReader>& in) {
-    if (handler.Run(kNotFound + path.Display(), [&] { in = std::make_unique<DataTextReader>(path.Full()); }))
-      return true;
+  const bool model = !Value(Option7);
+  if (!model && !handler.Run(kBadData, [&] {
+        S.PicHeight = 20;
+        S.PicWidth = 42;
+        DrawStatAxes();
+      }))
+    return;
+  StatDataMode = model ? 2 : 1;
+  AuxFlag = 1;
+  const DataPath path = ShiftFileChosen();
+  std::unique_ptr<DataTextReader> in;
+  if (!handler.Run(kNotFound + path.Display(), [&] { in = std::make_unique<DataTextReader>(path.Full()); })) {
     // A file that is not there yet may be made from the table in memory.
     if (!path.Exists()) {
       shiftFileRead_ = path.Display();
       shiftFileWasMissing_ = true;
     }
-    return false;
-  };
-  if (!Value(Option7)) {
-    StatDataMode = 2;
-    AuxFlag = 1;
-    const DataPath path = ModelShiftPath(S.PlanNumber, S.Ipl);
-    std::unique_ptr<DataTextReader> in;
-    if (!opened(path, in)) return;
-    if (handler.Run(kReadError + path.Display(), [&] {
+    return;
+  }
+  if (handler.Run(kReadError + path.Display(), [&] {
+        if (model) {
           PictureListing listing(*this, 1.5, [this] {
             S.PicHeight = S.RunCount / 2.0 + 10;
             S.PicWidth = 42;
             DrawStatAxes();
           });
           ReadModelShiftFile(*in, S.Ipl, listing);
-          in.reset();
-        }))
-      shiftFileRead_ = path.Display();
-    // The file is read whole by now: a parameter or an experiment the table has no place for
-    // is the user's choice, not a fault of the file.
-    handler.Run(kBadData, [&] {
-      S.CurrentRun = CInt(Text(Text10));
-      SetText(Text25, CStr(S.DRas[S.Ipl][ParamIndex][S.CurrentRun]));
-    });
-  } else {
-    const std::string folder = ImitatorFolder();
-    if (!handler.Run(kBadData, [&] {
-          S.PicHeight = 20;
-          S.PicWidth = 42;
-          DrawStatAxes();
-        }))
-      return;
-    StatDataMode = 1;
-    AuxFlag = 1;
-    const DataPath path = ShiftTablePath(folder);
-    std::unique_ptr<DataTextReader> in;
-    if (!opened(path, in)) return;
-    if (handler.Run(kReadError + path.Display(), [&] {
+        } else {
           PictureListing listing(*this, 1, nullptr);
           ReadShiftTableFile(*in, listing);
-          in.reset();
-        }))
-      shiftFileRead_ = path.Display();
-    handler.Run(kBadData, [&] { SetText(Text25, CStr(S.DNab[S.Ipl][ParamIndex])); });
-  }
+        }
+        in.reset();
+      }))
+    shiftFileRead_ = path.Display();
+  // The file is read whole by now: a parameter or an experiment the table has no place for
+  // is the user's choice, not a fault of the file.
+  handler.Run(kBadData, [&] {
+    if (model) {
+      S.CurrentRun = CInt(Text(Text10));
+      SetText(Text25, CStr(S.DRas[S.Ipl][ParamIndex][S.CurrentRun]));
+    } else {
+      SetText(Text25, CStr(S.DNab[S.Ipl][ParamIndex]));
+    }
+  });
 }
 
 void Form6::WriteShiftFile() {
@@ -871,8 +865,8 @@ void Form6::WriteShiftFile() {
     }
   }
 
+  const DataPath path = ShiftFileChosen();
   if (!Value(Option7)) {
-    const DataPath path = ModelShiftPath(S.PlanNumber, S.Ipl);
     if (!handler.Run(kBadData, [&] {
           S.CurrentRun = CInt(Text(Text10));
           S.DRas[S.Ipl][ParamIndex][S.CurrentRun] = CDbl(Text(Text24));
@@ -880,10 +874,8 @@ void Form6::WriteShiftFile() {
       return;
     if (!handler.Run(kWriteError + path.Display(), [&] { WriteModelShiftFile(S.PlanNumber, S.Ipl); })) return;
   } else {
-    const std::string folder = ImitatorFolder();
-    const DataPath path = ShiftTablePath(folder);
     if (!handler.Run(kBadData, [&] { S.DNab[S.Ipl][ParamIndex] = CDbl(Text(Text24)); })) return;
-    if (!handler.Run(kWriteError + path.Display(), [&] { WriteShiftTableFile(folder); })) return;
+    if (!handler.Run(kWriteError + path.Display(), [&] { WriteShiftTableFile(ImitatorFolder()); })) return;
   }
   // The file now holds the table in memory: it may be written again.
   shiftFileWasMissing_ = false;

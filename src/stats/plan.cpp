@@ -41,6 +41,22 @@ std::string SignEntry(const std::string& s, int u) {
 
 }  // namespace
 
+bool SetPlanFactors(int rows, const std::function<bool(int row)>& ticked, int16_t kind) {
+  // Counted first, so that a refused plan leaves the current one whole.
+  decltype(S.FactorList) list{};
+  int16_t count = 0;
+  for (int i = 1; i <= rows; ++i)
+    if (ticked(i)) {
+      if (++count > 6) return false;
+      list[count] = static_cast<int16_t>(i);
+    }
+  if (count < 2) return false;
+  S.FactorCount = count;
+  S.PlanKind = kind;
+  for (int j = 1; j <= count; ++j) S.FactorList[j] = list[j];
+  return true;
+}
+
 int16_t CentrePoints(int kind, int k) {
   static constexpr int16_t kCentre[6][7] = {
       {},

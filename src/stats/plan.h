@@ -5,11 +5,17 @@
 // an overflow, an index outside a table or a sign entry that is not a number throws VbError and
 // leaves what was written before it.
 //
-// Calling order: set FactorCount (2..6), PlanKind and FactorList; PlanCentrePoints (or set N0);
-// BuildPlanMatrix; RotatablePlanConstants.
+// Calling order: SetPlanFactors (or set FactorCount (2..6), PlanKind and FactorList);
+// PlanCentrePoints (or set N0); BuildPlanMatrix; RotatablePlanConstants.
 #include <cstdint>
+#include <functional>
 
 namespace orv {
+
+// The rows 1..rows that `ticked` says become the factors of a plan of the given kind:
+// FactorCount, PlanKind and FactorList. Unless 2 to 6 rows are ticked nothing changes and the
+// answer is false.
+bool SetPlanFactors(int rows, const std::function<bool(int row)>& ticked, int16_t kind);
 
 // N0 by the plan kind and the number of factors.
 void PlanCentrePoints();

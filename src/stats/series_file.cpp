@@ -124,13 +124,12 @@ void ReadParameterSeries(DataTextReader& in, bool reduceAngle, const std::functi
   if (r == 0) Raise(kErrInputPastEnd, "no records");
 }
 
-bool SubstituteMoonRates(bool p, bool u) {
-  if (S.ParIndex != 6 || S.Ipl != 11 || !(p || u)) return false;
+void SubstituteMoonRates(bool p, bool u) {
+  if (S.ParIndex != 6 || S.Ipl != 11) return;
   for (int32_t r = 1; r <= S.RecordCount; ++r) {
     if (p) S.SeriesPar(r, 6) = S.SeriesPar(r, 8);
     if (u) S.SeriesPar(r, 6) = S.SeriesPar(r, 9);
   }
-  return true;
 }
 
 void FindSeriesExtremes() {

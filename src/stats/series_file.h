@@ -40,9 +40,8 @@ DataPath SeriesDataPath(const std::string& display);
 void ReadParameterSeries(DataTextReader& in, bool reduceAngle, const std::function<void(int32_t)>& begin,
                          const std::function<void(int32_t)>& record);
 
-// For the Moon with "W*" chosen: W replaced by dP11 (p) and then by dU11 (u). Returns whether
-// the column was replaced.
-bool SubstituteMoonRates(bool p, bool u);
+// For the Moon with "W*" chosen: W replaced by dP11 (p) and then by dU11 (u).
+void SubstituteMoonRates(bool p, bool u);
 
 // SeriesYmin, SeriesYmax of the chosen column over the records, from their start values;
 // intervals set to 0 where the group times must not take half of them (AlfaL0, and AlfaP or

@@ -149,7 +149,8 @@ TEST_F(Form20Test, TheorySourceShowsTheMoonsElementsOfTheDate) {
   EXPECT_NEAR(Num(f->Text7), 0.0549, 0.0001);
   EXPECT_NEAR(Num(f->Text40), 5.145, 0.01);
   EXPECT_EQ(Text(f->Text21), CStr(S.km[11]));
-  EXPECT_EQ(Text(f->Text35), CStr(Fix6(S.DeltaT)));
+  // ET - UT = 24.35 + 72.32 T + 29.95 T^2 s, T in Julian centuries from 1900: T = 1 at J2000.
+  EXPECT_EQ(Text(f->Text35), "126,62");
   EXPECT_EQ(S.JD, 2451545);
   EXPECT_EQ(S.JDut, 2451545);
 }

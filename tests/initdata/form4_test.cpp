@@ -106,6 +106,7 @@ TEST_F(Form4Test, VelocitiesBeyondTheRangeOfNumbersAreReported) {
   SetText(f->Text1, "10");
   f->Command1->click();
   const double vx1 = S.VX[1];
+  const std::string shown = Text(start->Text4[1]);
   for (const char* v : {"1e308", "-1e306"}) {
     SetText(f->Text1, v);
     test::MessageLog log;
@@ -113,7 +114,7 @@ TEST_F(Form4Test, VelocitiesBeyondTheRangeOfNumbersAreReported) {
     EXPECT_TRUE(log.Only("Введите правильно данные", "Orvena7")) << v;
     EXPECT_EQ(S.VXsys, 10) << v;
     EXPECT_EQ(S.VX[1], vx1) << v;
-    EXPECT_EQ(Text(start->Text4[1]), CStr(Fix(S.MK * vx1) / S.MK)) << v;
+    EXPECT_EQ(Text(start->Text4[1]), shown) << v;
   }
 }
 

@@ -42,6 +42,12 @@ class TestSeriesOnTheModel : public ::testing::Test {
     for (int n = 0; n < 100 && f->SeriesRunning(); ++n) QCoreApplication::processEvents();
     ASSERT_FALSE(f->SeriesRunning());
   }
+  // Starts the series at experiment `from` up to `to`; its first experiment runs inside the click.
+  void Start(const char* from, const char* to) {
+    SetText(f->Text5, from);
+    SetText(f->Text6, to);
+    f->Command8->click();
+  }
   // The experiment numbers of the records of the results file, after its header.
   std::vector<int> Records() {
     DataTextReader in(dir / ("Dat/NabPlan" + std::to_string(S.FactorCount) + ".txt"));
@@ -65,29 +71,22 @@ class TestSeriesOnTheModel : public ::testing::Test {
 };
 
 TEST_F(TestSeriesOnTheModel, ASeriesGoneOnFromALaterExperimentKeepsTheRecordsBefore) {
-  SetText(f->Text5, "1");
-  SetText(f->Text6, "2");
-  f->Command8->click();
+  Start("1", "2");
   Finish();
   EXPECT_EQ(Text(f->Text5), "3");
-  SetText(f->Text6, "4");
-  f->Command8->click();
+  Start("3", "4");
   Finish();
   EXPECT_EQ(Records(), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(S.PlanNumber, 0);
 
   // Started again from the first experiment, the series begins its file anew.
-  SetText(f->Text5, "1");
-  SetText(f->Text6, "1");
-  f->Command8->click();
+  Start("1", "1");
   Finish();
   EXPECT_EQ(Records(), std::vector<int>{1});
 }
 
 TEST_F(TestSeriesOnTheModel, AStoppedSeriesGoesOnWhereItStopped) {
-  SetText(f->Text5, "1");
-  SetText(f->Text6, "3");
-  f->Command8->click();  // the first experiment runs inside the click, the next one is queued
+  Start("1", "3");  // the next experiment is queued
   ControlOf<QPushButton>("Form2", "Command4")->click();  // "Остановить" before it starts
   Finish();
   EXPECT_EQ(Records(), std::vector<int>{1});
@@ -99,9 +98,7 @@ TEST_F(TestSeriesOnTheModel, AStoppedSeriesGoesOnWhereItStopped) {
 }
 
 TEST_F(TestSeriesOnTheModel, AModellingWindowClosedBetweenTwoExperimentsComesBackAsTheSeriesSetIt) {
-  SetText(f->Text5, "1");
-  SetText(f->Text6, "3");
-  f->Command8->click();  // the first experiment runs inside the click, the next one is queued
+  Start("1", "3");  // the next experiment is queued
   ASSERT_TRUE(f->SeriesRunning());
   Forms::Unload("Form2");
   test::DropUnloadedWindows();
