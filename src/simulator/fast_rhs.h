@@ -7,10 +7,6 @@
 namespace orv {
 
 namespace sim {
-// The forces of the next step are Newton's inverse square and nothing else: "Классика"
-// without retarded sources and without a velocity-dependent law, on the eleven bodies.
-bool NewtonForcesOnly();
-
 // One stage of the "Классика" right-hand side as the Runge-Kutta step evaluates it (Diffur
 // without the test text), without the pair arrays that only Diffur's own callers read: with
 // retarded sources (DX1, DX2) and any force law.
