@@ -638,7 +638,7 @@ bool sim::FastClassicStage() {
   const bool laws = law != 0 && retardOn != 0;
   if (S.NT != kBodies - 1 || S.ForceExponent != 2 || (retarded && kodDX != 1 && kodDX != 2)) return false;
   const double vgr = S.Vgr, gamma = S.gamma, h = S.CurrentStep;
-  if (!(std::fabs(vgr) > 1e-150) || !IsFinite(gamma)) return false;
+  if (!sim::GravitySpeedInRange(vgr) || !IsFinite(gamma)) return false;
   const double* mass = S.Mass.data();
   for (int m = 0; m < kBodies; ++m)
     if (mass[m] == 0 || !IsFinite(mass[m])) return false;
@@ -706,7 +706,7 @@ bool sim::FastPairKinematics() {
   const int16_t law = S.kodPgr;
   if (law == 0) return true;
   const double vgr = S.Vgr, h = S.CurrentStep;
-  if (S.NT != kBodies - 1 || !(std::fabs(vgr) > 1e-150)) return false;
+  if (S.NT != kBodies - 1 || !sim::GravitySpeedInRange(vgr)) return false;
   const bool sameStep = h == S.BaseStep0;
   if (sameStep && !(std::fabs(h) > 1e-100)) return false;  // the quotients' errors
   const double invH = 1 / h;

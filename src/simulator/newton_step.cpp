@@ -289,8 +289,7 @@ bool NewtonRungeKuttaStep() {
   if (!NewtonForcesOnly() || S.NV != kComponents - 1) return false;
   PairTable& t = Table();
   if (!SameInputs(t)) Build(t);
-  // With a gravity speed this small some propagation time r / Vgr would overflow.
-  if (!t.usable || !(std::fabs(S.Vgr) > 1e-150)) return false;
+  if (!t.usable || !sim::GravitySpeedInRange(S.Vgr)) return false;
 
   const double h = S.CurrentStep;
   // Most bodies moving: the stages run over all of them, the idle ones with no acceleration.
