@@ -5,14 +5,12 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "core/de405.h"
 #include "core/startup.h"
@@ -21,6 +19,7 @@
 #include "platform/datatext.h"
 #include "platform/events.h"
 #include "platform/paths.h"
+#include "sim_bench_support.h"
 
 namespace {
 
@@ -70,10 +69,7 @@ void BM_De405PositionAtLastBlock(benchmark::State& state) {
   }
   state.counters["block"] = orv::S.De405Block;
 }
-// Minimum over the repetitions, beside the mean, median and deviation.
-double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
-
-BENCHMARK(BM_De405PositionAtLastBlock)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+BENCHMARK(BM_De405PositionAtLastBlock)->Unit(benchmark::kMillisecond)->Apply(orv::bench::AddMin);
 
 // One date of the DE405 test window in its last block: position, the Sun and the body, close.
 void BM_De405TestWindowDate(benchmark::State& state) {
@@ -89,7 +85,7 @@ void BM_De405TestWindowDate(benchmark::State& state) {
     benchmark::DoNotOptimize(orv::S.X[4]);
   }
 }
-BENCHMARK(BM_De405TestWindowDate)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+BENCHMARK(BM_De405TestWindowDate)->Unit(benchmark::kMillisecond)->Apply(orv::bench::AddMin);
 
 // The first `blocks` blocks of the file read by a plain reader: lines, blank-separated items,
 // the D of the exponent made an E, std::from_chars. Returns the sum of the values read.
@@ -145,7 +141,7 @@ void BM_De405BlocksAgainstPlainFromChars(benchmark::State& state) {
   state.counters["plain_us_per_block"] = 1e6 * plain / state.iterations() / kBlocks;
   state.counters["ratio"] = ours / plain;
 }
-BENCHMARK(BM_De405BlocksAgainstPlainFromChars)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+BENCHMARK(BM_De405BlocksAgainstPlainFromChars)->Unit(benchmark::kMillisecond)->Apply(orv::bench::AddMin);
 
 void BM_De405Interpolate(benchmark::State& state) {
   RealFileFolder folder;

@@ -1,6 +1,7 @@
 #pragma once
-// What the simulator's benchmarks share: the solar system they run, the independent tight
-// integrator to measure against, and the side-by-side timing of two workloads.
+// What the benchmarks share: the solar system the simulator's ones run, the independent tight
+// integrator to measure against, the side-by-side timing of two workloads and the minimum
+// among the statistics of repetitions.
 #include <benchmark/benchmark.h>
 
 #include <vector>
