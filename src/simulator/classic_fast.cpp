@@ -247,15 +247,16 @@ struct LineLanes {
 };
 
 // The projection on the lines of a vector (x, y, z) of the source, each component with the
-// sign the general forms give the source's velocity component.
+// sign the general forms give the source's velocity component. (These two are inlined before
+// the stage is optimised: inlined later, they cost the stage a few per cent.)
 template <class V>
-inline V SourceProjection(const SourceLanes<V>& s, const LineLanes<V>& l, V x, V y, V z) {
+__attribute__((always_inline)) inline V SourceProjection(const SourceLanes<V>& s, const LineLanes<V>& l, V x, V y, V z) {
   return s.sz * l.uz * Abs(z) + s.sx * l.ux * Abs(x) + s.sy * l.uy * Abs(y);
 }
 
 // The projection on the lines of the velocities of the receivers k...
 template <class V>
-inline V ReceiverProjection(const Bodies& b, int k, const LineLanes<V>& l) {
+__attribute__((always_inline)) inline V ReceiverProjection(const Bodies& b, int k, const LineLanes<V>& l) {
   return l.uz * Load<V>(b.vz + k) + l.ux * Load<V>(b.vx + k) + l.uy * Load<V>(b.vy + k);
 }
 

@@ -12,7 +12,6 @@
 
 #include "core/state.h"
 #include "simulator/fast_rhs.h"
-#include "simulator/run.h"
 #include "simulator/lanes.h"
 
 namespace orv {
