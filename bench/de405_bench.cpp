@@ -25,14 +25,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A temporary program folder whose JPL/ascp2000.405 links to the reference file.
+// A temporary program folder whose JPL/ascp2000.405 links to the reference file; without the
+// file the benchmark is skipped with an error.
 class RealFileFolder {
  public:
-  RealFileFolder() {
+  explicit RealFileFolder(benchmark::State& state) {
     const char* env = std::getenv("ORV_REFDATA");
     const std::string source = std::string(env ? env : ORV_REFDATA_DEFAULT) + "/ascp2000.405";
     std::string templ = (fs::temp_directory_path() / "orv-bench-XXXXXX").string();
-    if (!fs::exists(source) || !mkdtemp(templ.data())) return;
+    if (!fs::exists(source) || !mkdtemp(templ.data())) {
+      state.SkipWithError("reference data missing");
+      return;
+    }
     path_ = templ;
     fs::create_directories(path_ + "/JPL");
     fs::create_symlink(source, path_ + "/JPL/ascp2000.405");
@@ -57,11 +61,8 @@ class RealFileFolder {
 constexpr double kLastServedDay = 2458832.0;
 
 void BM_De405PositionAtLastBlock(benchmark::State& state) {
-  RealFileFolder folder;
-  if (!folder.ok()) {
-    state.SkipWithError("reference data missing");
-    return;
-  }
+  RealFileFolder folder(state);
+  if (!folder.ok()) return;
   for (auto _ : state) {
     orv::S.JD = kLastServedDay;
     orv::LoadDE405Block();
@@ -73,11 +74,8 @@ BENCHMARK(BM_De405PositionAtLastBlock)->Unit(benchmark::kMillisecond)->Apply(orv
 
 // One date of the DE405 test window in its last block: position, the Sun and the body, close.
 void BM_De405TestWindowDate(benchmark::State& state) {
-  RealFileFolder folder;
-  if (!folder.ok()) {
-    state.SkipWithError("reference data missing");
-    return;
-  }
+  RealFileFolder folder(state);
+  if (!folder.ok()) return;
   orv::De405TestOptions o;
   for (auto _ : state) {
     orv::S.JD = kLastServedDay;
@@ -115,11 +113,8 @@ double PlainRead(const std::string& path, int blocks) {
 // every check of a block) against the plain reader of the same blocks, run by turns; the
 // counter "ratio" is the reader's time over the plain reader's.
 void BM_De405BlocksAgainstPlainFromChars(benchmark::State& state) {
-  RealFileFolder folder;
-  if (!folder.ok()) {
-    state.SkipWithError("reference data missing");
-    return;
-  }
+  RealFileFolder folder(state);
+  if (!folder.ok()) return;
   constexpr int kBlocks = 40;
   using Clock = std::chrono::steady_clock;
   double ours = 0, plain = 0;
@@ -144,11 +139,8 @@ void BM_De405BlocksAgainstPlainFromChars(benchmark::State& state) {
 BENCHMARK(BM_De405BlocksAgainstPlainFromChars)->Unit(benchmark::kMillisecond)->Apply(orv::bench::AddMin);
 
 void BM_De405Interpolate(benchmark::State& state) {
-  RealFileFolder folder;
-  if (!folder.ok()) {
-    state.SkipWithError("reference data missing");
-    return;
-  }
+  RealFileFolder folder(state);
+  if (!folder.ok()) return;
   orv::S.JD = kLastServedDay;
   orv::LoadDE405Block();
   const int32_t body = static_cast<int32_t>(state.range(0));
