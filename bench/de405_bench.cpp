@@ -5,14 +5,12 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "core/de405.h"
 #include "core/startup.h"
@@ -21,19 +19,24 @@
 #include "platform/datatext.h"
 #include "platform/events.h"
 #include "platform/paths.h"
+#include "sim_bench_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A temporary program folder whose JPL/ascp2000.405 links to the reference file.
+// A temporary program folder whose JPL/ascp2000.405 links to the reference file; without the
+// file the benchmark is skipped with an error.
 class RealFileFolder {
  public:
-  RealFileFolder() {
+  explicit RealFileFolder(benchmark::State& state) {
     const char* env = std::getenv("ORV_REFDATA");
     const std::string source = std::string(env ? env : ORV_REFDATA_DEFAULT) + "/ascp2000.405";
     std::string templ = (fs::temp_directory_path() / "orv-bench-XXXXXX").string();
-    if (!fs::exists(source) || !mkdtemp(templ.data())) return;
+    if (!fs::exists(source) || !mkdtemp(templ.data())) {
+      state.SkipWithError("reference data missing");
+      return;
+    }
     path_ = templ;
     fs::create_directories(path_ + "/JPL");
     fs::create_symlink(source, path_ + "/JPL/ascp2000.405");
@@ -58,11 +61,8 @@ class RealFileFolder {
 constexpr double kLastServedDay = 2458832.0;
 
 void BM_De405PositionAtLastBlock(benchmark::State& state) {
-  RealFileFolder folder;
-  if (!folder.ok()) {
-    state.SkipWithError("reference data missing");
-    return;
-  }
+  RealFileFolder folder(state);
+  if (!folder.ok()) return;
   for (auto _ : state) {
     orv::S.JD = kLastServedDay;
     orv::LoadDE405Block();
@@ -70,18 +70,12 @@ void BM_De405PositionAtLastBlock(benchmark::State& state) {
   }
   state.counters["block"] = orv::S.De405Block;
 }
-// Minimum over the repetitions, beside the mean, median and deviation.
-double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
-
-BENCHMARK(BM_De405PositionAtLastBlock)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+BENCHMARK(BM_De405PositionAtLastBlock)->Unit(benchmark::kMillisecond)->Apply(orv::bench::AddMin);
 
 // One date of the DE405 test window in its last block: position, the Sun and the body, close.
 void BM_De405TestWindowDate(benchmark::State& state) {
-  RealFileFolder folder;
-  if (!folder.ok()) {
-    state.SkipWithError("reference data missing");
-    return;
-  }
+  RealFileFolder folder(state);
+  if (!folder.ok()) return;
   orv::De405TestOptions o;
   for (auto _ : state) {
     orv::S.JD = kLastServedDay;
@@ -89,7 +83,7 @@ void BM_De405TestWindowDate(benchmark::State& state) {
     benchmark::DoNotOptimize(orv::S.X[4]);
   }
 }
-BENCHMARK(BM_De405TestWindowDate)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+BENCHMARK(BM_De405TestWindowDate)->Unit(benchmark::kMillisecond)->Apply(orv::bench::AddMin);
 
 // The first `blocks` blocks of the file read by a plain reader: lines, blank-separated items,
 // the D of the exponent made an E, std::from_chars. Returns the sum of the values read.
@@ -119,11 +113,8 @@ double PlainRead(const std::string& path, int blocks) {
 // every check of a block) against the plain reader of the same blocks, run by turns; the
 // counter "ratio" is the reader's time over the plain reader's.
 void BM_De405BlocksAgainstPlainFromChars(benchmark::State& state) {
-  RealFileFolder folder;
-  if (!folder.ok()) {
-    state.SkipWithError("reference data missing");
-    return;
-  }
+  RealFileFolder folder(state);
+  if (!folder.ok()) return;
   constexpr int kBlocks = 40;
   using Clock = std::chrono::steady_clock;
   double ours = 0, plain = 0;
@@ -145,14 +136,11 @@ void BM_De405BlocksAgainstPlainFromChars(benchmark::State& state) {
   state.counters["plain_us_per_block"] = 1e6 * plain / state.iterations() / kBlocks;
   state.counters["ratio"] = ours / plain;
 }
-BENCHMARK(BM_De405BlocksAgainstPlainFromChars)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+BENCHMARK(BM_De405BlocksAgainstPlainFromChars)->Unit(benchmark::kMillisecond)->Apply(orv::bench::AddMin);
 
 void BM_De405Interpolate(benchmark::State& state) {
-  RealFileFolder folder;
-  if (!folder.ok()) {
-    state.SkipWithError("reference data missing");
-    return;
-  }
+  RealFileFolder folder(state);
+  if (!folder.ok()) return;
   orv::S.JD = kLastServedDay;
   orv::LoadDE405Block();
   const int32_t body = static_cast<int32_t>(state.range(0));

@@ -1,6 +1,5 @@
 // The simulator's Runge-Kutta step against an independent tight integrator of the same bodies,
-// masses, gamma and step, built with the same flags and timed side by side; and the passes
-// with retarded sources and velocity-dependent laws against a Newtonian pass.
+// masses, gamma and step, built with the same flags and timed side by side.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -17,11 +16,7 @@ constexpr int kStepsPerRound = 200;
 // ours: RungeKuttaStep on the bodies switched on; theirs: the tight integrator on the same.
 void StepAgainstTight(benchmark::State& state, const std::vector<int>& bodies) {
   SolarSystem();
-  if (bodies.size() < 11) {
-    OnlyBodies({});
-    for (int i : bodies)
-      for (int k : bodies) S.PairOn[i][k] = i != k, S.BodyOn[i] = 1;
-  }
+  if (bodies.size() < 11) OnlyBodies(bodies);
   TightRk4 tight;
   tight.Load(bodies);
   const double h = S.CurrentStep;

@@ -50,7 +50,7 @@ void SolarSystem() {
   S.StepDivisor = 1000;
 }
 
-void OnlyBodies(std::initializer_list<int> bodies) {
+void OnlyBodies(const std::vector<int>& bodies) {
   for (int i = 0; i <= 10; ++i) {
     S.BodyOn[i] = 0;
     for (int k = 0; k <= 10; ++k) S.PairOn[i][k] = 0;

@@ -1,9 +1,10 @@
 #pragma once
-// What the simulator's benchmarks share: the solar system they run, the independent tight
-// integrator to measure against, and the side-by-side timing of two workloads.
+// What the benchmarks share: the solar system the simulator's ones run, the independent tight
+// integrator to measure against, the side-by-side timing of two workloads and the minimum
+// among the statistics of repetitions.
 #include <benchmark/benchmark.h>
 
-#include <initializer_list>
+#include <vector>
 
 #include "tight_rk4.h"
 
@@ -13,7 +14,7 @@ namespace orv::bench {
 // and the body arrays; every pair acts, Newton's law, steps of 3600 s.
 void SolarSystem();
 // Only the listed bodies (and their pairs) are switched on.
-void OnlyBodies(std::initializer_list<int> bodies);
+void OnlyBodies(const std::vector<int>& bodies);
 
 // Runs `ours` and `theirs` in alternating rounds, each timed on the thread's CPU clock, and
 // returns the total seconds of each: load on the machine falls on both alike.

@@ -28,7 +28,12 @@ namespace orv {
 namespace {
 
 const char* const kBusy = "Расчет уже идет: остановите его, прежде чем начинать или продолжать расчет";
-const char* const kBadData = "Задайте правильно данные";
+
+// The message of boxes that hold no usable value; false, for the caller to return.
+bool RefuseData() {
+  MsgBox("Задайте правильно данные", vbOKOnly, "Orvena7");
+  return false;
+}
 
 // The plan window belongs to another subsystem and is reached by name only, and never loaded
 // from here: its load rebuilds the plan. Its options count while it is open; a closed window
@@ -400,10 +405,7 @@ bool Form2::PrepareRun() {
   S.StepDivisor = CInt(Text(Text39));
   S.BaseStep0 = S.CurrentStep;
   // A step of 0 s gives a run whose clock never moves; a negative one runs backwards.
-  if (S.BaseStep == 0) {
-    MsgBox(kBadData, vbOKOnly, "Orvena7");
-    return false;
-  }
+  if (S.BaseStep == 0) return RefuseData();
 
   DrawOverviewMap();
   SetText(Text14, CStr(S.JD0i));
@@ -419,10 +421,7 @@ bool Form2::PrepareRun() {
   S.JDrun = S.JD;
   // A series file's capacity counts the years up to the end year; before the start year it
   // would be negative, and readers refuse such a file.
-  if (S.YearEnd < S.Year0 && Value(Check20) && S.TestMode == 0) {
-    MsgBox(kBadData, vbOKOnly, "Orvena7");
-    return false;
-  }
+  if (S.YearEnd < S.Year0 && Value(Check20) && S.TestMode == 0) return RefuseData();
 
   for (QLineEdit* b : {Text29, Text25, Text16, Text23, Text10, Text15}) SetText(b, "0");
   S.tPass = S.Tint = S.T = S.tSample = 0;
@@ -533,7 +532,7 @@ void Form2::Command1_Click() {
   try {
     go = PrepareRun();
   } catch (const std::exception&) {
-    MsgBox(kBadData, vbOKOnly, "Orvena7");
+    RefuseData();
   }
   // A refused start ends a plan series: a later start by hand must not write into the plan's
   // folders nor resume the series.
@@ -543,7 +542,7 @@ void Form2::Command1_Click() {
   }
   RunScope scope(*this);
   const int n = DoEvents();
-  if (n == 0) MsgBox(kBadData, vbOKOnly, "Orvena7");
+  if (n == 0) RefuseData();
   if (n == 0 || !StillHere()) {
     S.PlanNumber = 0;
     return;
@@ -674,13 +673,9 @@ bool Form2::ReadContinueBoxes() {
     divisor = CInt(Text(Text39));
     dy = CSng(Text(Text36));
   } catch (const VbError&) {
-    MsgBox(kBadData, vbOKOnly, "Orvena7");
-    return false;
+    return RefuseData();
   }
-  if (baseStep == 0) {
-    MsgBox(kBadData, vbOKOnly, "Orvena7");
-    return false;
-  }
+  if (baseStep == 0) return RefuseData();
   S.MdAlfa = mdAlfa;
   S.MT = mt;
   S.Mx = mx;

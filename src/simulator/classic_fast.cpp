@@ -122,10 +122,6 @@ struct Lines {
   alignas(64) double dx[kGrid], dy[kGrid], dz[kGrid], r[kGrid], t[kGrid];
 };
 
-// One pass of the retarded source over every pair: the lines by the propagation times tIn
-// from the present lines p, their propagation times into tOut and, in the last pass, the
-// lines into l. The lanes of the pairs whose line overflowed, or (last pass) lies along the
-// Y-Z plane, are set in the result.
 // One pass of the retarded source over every pair: the lines by the propagation times tIn,
 // their propagation times into tOut and, in the last pass, the lines into l. The lanes of the
 // pairs whose line overflowed, or (last pass) lies along the Y-Z plane, are set in the result.
@@ -226,6 +222,19 @@ struct SourceLanes {
       : sx(Splat<V>(Sense(b.vx[i]))), sy(Splat<V>(Sense(b.vy[i]))), sz(Splat<V>(Sense(b.vz[i]))),
         vx(Splat<V>(b.vx[i])), vy(Splat<V>(b.vy[i])), vz(Splat<V>(b.vz[i])), ax(Splat<V>(b.ax[i])),
         ay(Splat<V>(b.ay[i])), az(Splat<V>(b.az[i])) {}
+
+  // Its velocity as the receivers see it over the propagation times t: one linear step back
+  // with `retarded`, else as it is.
+  void SeenVelocity(bool retarded, V t, V& x, V& y, V& z) const {
+    x = vx;
+    y = vy;
+    z = vz;
+    if (retarded) {
+      x = vx - ax * t;
+      y = vy - ay * t;
+      z = vz - az * t;
+    }
+  }
 };
 
 // The lines of the pairs at g.., with their unit vectors.
@@ -236,6 +245,20 @@ struct LineLanes {
       : dx(Load<V>(l.dx + g)), dy(Load<V>(l.dy + g)), dz(Load<V>(l.dz + g)), r(Load<V>(l.r + g)),
         t(Load<V>(l.t + g)), inv(Splat<V>(1) / r), ux(dx * inv), uy(dy * inv), uz(dz * inv) {}
 };
+
+// The projection on the lines of a vector (x, y, z) of the source, each component with the
+// sign the general forms give the source's velocity component. (These two are inlined before
+// the stage is optimised: inlined later, they cost the stage a few per cent.)
+template <class V>
+__attribute__((always_inline)) inline V SourceProjection(const SourceLanes<V>& s, const LineLanes<V>& l, V x, V y, V z) {
+  return s.sz * l.uz * Abs(z) + s.sx * l.ux * Abs(x) + s.sy * l.uy * Abs(y);
+}
+
+// The projection on the lines of the velocities of the receivers k...
+template <class V>
+__attribute__((always_inline)) inline V ReceiverProjection(const Bodies& b, int k, const LineLanes<V>& l) {
+  return l.uz * Load<V>(b.vz + k) + l.ux * Load<V>(b.vx + k) + l.uy * Load<V>(b.vy + k);
+}
 
 // What a stage needs besides the lines.
 struct StageInputs {
@@ -263,7 +286,6 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
   V nan = zero;
   for (int i = 0; i < kBodies; ++i) {
     const SourceLanes<V> src(b, i);
-    const V &sx = src.sx, &sy = src.sy, &sz = src.sz;
     for (int k = 0; k < kRow; k += n) {
       const int g = i * kRow + k;
       const M real = Real<V>(g);
@@ -284,13 +306,9 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
       // time and both projections on the line.
       V vzx = src.vx, vzy = src.vy, vzz = src.vz, dv1, dv2, drdt, d2;
       if (in.terms) {
-        if (in.retardedVelocity) {
-          vzx = src.vx - src.ax * t;
-          vzy = src.vy - src.ay * t;
-          vzz = src.vz - src.az * t;
-        }
-        dv1 = sz * uz * Abs(vzz) + sx * ux * Abs(vzx) + sy * uy * Abs(vzy);
-        dv2 = uz * Load<V>(b.vz + k) + ux * Load<V>(b.vx + k) + uy * Load<V>(b.vy + k);
+        src.SeenVelocity(in.retardedVelocity, t, vzx, vzy, vzz);
+        dv1 = SourceProjection(src, ln, vzx, vzy, vzz);
+        dv2 = ReceiverProjection(b, k, ln);
         drdt = dv2 - dv1;
         Put(Row(S.VXzap, i, k), vzx, real);
         Put(Row(S.VYzap, i, k), vzy, real);
@@ -352,7 +370,7 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
             Put(Row(S.AYzap, i, k), accy, real);
             Put(Row(S.AZzap, i, k), accz, real);
           }
-          da1 = sz * uz * Abs(accz) + sx * ux * Abs(accx) + sy * uy * Abs(accy);
+          da1 = SourceProjection(src, ln, accx, accy, accz);
           Put(Row(S.dA1, i, k), da1, real);
         } else {
           vz0 = Load<V>(Row(S.Vzap, i, k));
@@ -467,25 +485,18 @@ bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
   V nan = zero;
   for (int i = 0; i < kBodies; ++i) {
     const SourceLanes<V> src(b, i);
-    const V &sx = src.sx, &sy = src.sy, &sz = src.sz, &vxi = src.vx, &vyi = src.vy, &vzi = src.vz;
-    const V &axi = src.ax, &ayi = src.ay, &azi = src.az;
     for (int k = 0; k < kRow; k += n) {
       const int g = i * kRow + k;
       const M real = Real<V>(g);
       const LineLanes<V> ln(l, g);
-      const V &t = ln.t, &ux = ln.ux, &uy = ln.uy, &uz = ln.uz;
-      V pdx = vxi, pdy = vyi, pdz = vzi;
-      if (in.retarded) {
-        pdx = vxi - axi * t;
-        pdy = vyi - ayi * t;
-        pdz = vzi - azi * t;
-      }
+      V pdx, pdy, pdz;
+      src.SeenVelocity(in.retarded, ln.t, pdx, pdy, pdz);
       Put(Row(S.PairDX, i, k), pdx, real);
       Put(Row(S.PairDY, i, k), pdy, real);
       Put(Row(S.PairDZ, i, k), pdz, real);
       // The projections (their components are kept for the test pair alone).
-      const V dv1 = sz * uz * Abs(pdz) + sx * ux * Abs(pdx) + sy * uy * Abs(pdy);
-      const V dv2 = uz * Load<V>(b.vz + k) + ux * Load<V>(b.vx + k) + uy * Load<V>(b.vy + k);
+      const V dv1 = SourceProjection(src, ln, pdx, pdy, pdz);
+      const V dv2 = ReceiverProjection(b, k, ln);
 
       // The rates over the step just taken, carried to the middle (kodDRdt = 0) or the start
       // (kodDRdt = 1) of the next; a changed step keeps the old quotients.
@@ -524,7 +535,7 @@ bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
 
       // The sources' retarded accelerations for the Liénard-Wiechert law.
       const V daxi = Splat<V>(dax[i]), dayi = Splat<V>(day[i]), dazi = Splat<V>(daz[i]);
-      V azx = axi - daxi * t, azy = ayi - dayi * t, azz = azi - dazi * t;
+      V azx = src.ax - daxi * ln.t, azy = src.ay - dayi * ln.t, azz = src.az - dazi * ln.t;
       Put(Row(S.AXzap0, i, k), azx, real);
       Put(Row(S.AYzap0, i, k), azy, real);
       Put(Row(S.AZzap0, i, k), azz, real);
@@ -542,7 +553,7 @@ bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
       Put(Row(S.AXzap, i, k), azx, real);
       Put(Row(S.AYzap, i, k), azy, real);
       Put(Row(S.AZzap, i, k), azz, real);
-      Put(Row(S.dA1, i, k), sz * uz * Abs(azz) + sx * ux * Abs(azx) + sy * uy * Abs(azy), real);
+      Put(Row(S.dA1, i, k), SourceProjection(src, ln, azx, azy, azz), real);
     }
   }
   return Any(nan != zero);
@@ -628,7 +639,7 @@ bool sim::FastClassicStage() {
   const bool laws = law != 0 && retardOn != 0;
   if (S.NT != kBodies - 1 || S.ForceExponent != 2 || (retarded && kodDX != 1 && kodDX != 2)) return false;
   const double vgr = S.Vgr, gamma = S.gamma, h = S.CurrentStep;
-  if (!(std::fabs(vgr) > 1e-150) || !IsFinite(gamma)) return false;
+  if (!sim::GravitySpeedInRange(vgr) || !IsFinite(gamma)) return false;
   const double* mass = S.Mass.data();
   for (int m = 0; m < kBodies; ++m)
     if (mass[m] == 0 || !IsFinite(mass[m])) return false;
@@ -655,7 +666,6 @@ bool sim::FastClassicStage() {
   std::memcpy(b.ax, S.AX.data(), sizeof(double) * kBodies);
   std::memcpy(b.ay, S.AY.data(), sizeof(double) * kBodies);
   std::memcpy(b.az, S.AZ.data(), sizeof(double) * kBodies);
-  if (in.terms) SetVelocityDirections();
   in.retardedVelocity = retardOn == 1 && kodDX > 0;
   in.kodDRdt = kodDRdt;
   in.kodA2 = S.kodA2;
@@ -697,14 +707,14 @@ bool sim::FastPairKinematics() {
   const int16_t law = S.kodPgr;
   if (law == 0) return true;
   const double vgr = S.Vgr, h = S.CurrentStep;
-  if (S.NT != kBodies - 1 || !(std::fabs(vgr) > 1e-150)) return false;
+  if (S.NT != kBodies - 1 || !sim::GravitySpeedInRange(vgr)) return false;
   const bool sameStep = h == S.BaseStep0;
   if (sameStep && !(std::fabs(h) > 1e-100)) return false;  // the quotients' errors
   const double invH = 1 / h;
 
   const double *vx = S.VX.data(), *vy = S.VY.data(), *vz = S.VZ.data(), *ax = S.AX.data(), *ay = S.AY.data(),
                *az = S.AZ.data();
-  SetVelocityDirections();
+  SetVelocityDirections();  // the test-pair printout shows them
   const bool retarded = S.RetardOn == 1 && S.kodDX > 0;
   const int kod = !retarded ? 0 : S.kodDX == 1 ? 1 : S.kodDX <= 3 ? 2 : 0;
   const int16_t kodDRdt = S.kodDRdt;

@@ -4,12 +4,14 @@
 // general form reads) whenever the general form would raise a run-time error or take a way
 // of its own; the caller then runs the general form.
 
+#include <cmath>
+
 namespace orv {
 
 namespace sim {
-// The forces of the next step are Newton's inverse square and nothing else: "Классика"
-// without retarded sources and without a velocity-dependent law, on the eleven bodies.
-bool NewtonForcesOnly();
+// Whether the general forms' propagation times r / Vgr stay in range; with a gravity speed
+// this small some would overflow, and the fast forms leave the step to the general ones.
+inline bool GravitySpeedInRange(double vgr) { return std::fabs(vgr) > 1e-150; }
 
 // One stage of the "Классика" right-hand side as the Runge-Kutta step evaluates it (Diffur
 // without the test text), without the pair arrays that only Diffur's own callers read: with

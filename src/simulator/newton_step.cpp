@@ -12,7 +12,6 @@
 
 #include "core/state.h"
 #include "simulator/fast_rhs.h"
-#include "simulator/run.h"
 #include "simulator/lanes.h"
 
 namespace orv {
@@ -275,20 +274,21 @@ bool Step(const PairTable& t, double h) {
   return true;
 }
 
-}  // namespace
-
-bool sim::NewtonForcesOnly() {
+// The forces of the next step are Newton's inverse square and nothing else: "Классика"
+// without retarded sources and without a velocity-dependent law, on the eleven bodies.
+bool NewtonForcesOnly() {
   const bool retarded = S.RetardOn != 0 && S.kodDX != 0;
   const bool law = S.kodPgr != 0 && S.RetardOn != 0;
   return S.kodOTO == 0 && S.NT == kBodies - 1 && S.ForceExponent == 2 && !retarded && !law;
 }
 
+}  // namespace
+
 bool NewtonRungeKuttaStep() {
-  if (!sim::NewtonForcesOnly() || S.NV != kComponents - 1) return false;
+  if (!NewtonForcesOnly() || S.NV != kComponents - 1) return false;
   PairTable& t = Table();
   if (!SameInputs(t)) Build(t);
-  // With a gravity speed this small some propagation time r / Vgr would overflow.
-  if (!t.usable || !(std::fabs(S.Vgr) > 1e-150)) return false;
+  if (!t.usable || !sim::GravitySpeedInRange(S.Vgr)) return false;
 
   const double h = S.CurrentStep;
   // Most bodies moving: the stages run over all of them, the idle ones with no acceleration.

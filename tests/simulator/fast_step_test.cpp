@@ -107,14 +107,15 @@ TEST(FastStep, LeavesALineAlongYToTheGeneralForms) {
 
 TEST(FastPairKinematics, AQuotientThatOverflowsFailsAsInTheGeneralForm) {
   for (const double step : {1e-90, 1e-200}) {
-    Moving(kModels[2]);
-    S.CurrentStep = S.BaseStep0 = step;
-    S.AV10[3][7] = -1e300;
+    auto setUp = [step] {
+      Moving(kModels[2]);
+      S.CurrentStep = S.BaseStep0 = step;
+      S.AV10[3][7] = -1e300;
+    };
+    setUp();
     const std::string expected = Failure([] { PairKinematics(); });
     ASSERT_EQ(expected.substr(0, 2), "6 ") << step;
-    Moving(kModels[2]);
-    S.CurrentStep = S.BaseStep0 = step;
-    S.AV10[3][7] = -1e300;
+    setUp();
     EXPECT_EQ(Failure([] {
                 if (!sim::FastPairKinematics()) PairKinematics();
               }),

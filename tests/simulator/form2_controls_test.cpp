@@ -62,20 +62,15 @@ TEST_F(Form2Test, StartChecksRefuseWithTheirMessages) {
        "     В имитаторе JPL2 объектом 10 может быть только Луна\r\n"
        "(если надо то задайте на форме 1 отдельно движение Луны и Земли)",
        "Orvena7"},
-      {"step not a number", [](Form2& w) { SetText(w.Text38, "3600 с"); }, "Задайте правильно данные", "Orvena7"},
-      {"fractional experiment", [](Form2& w) { SetText(w.Text8, "1,5"); }, "Задайте правильно данные", "Orvena7"},
+      {"step not a number", [](Form2& w) { SetText(w.Text38, "3600 с"); }, kBadData, "Orvena7"},
+      {"fractional experiment", [](Form2& w) { SetText(w.Text8, "1,5"); }, kBadData, "Orvena7"},
       {"history too long",
        [](Form2& w) {
          S.kodDX = 3;
          SetText(w.Text38, "0,5");
        },
-       "Задайте правильно данные", "Orvena7", false},
-      {"no folder for the series",
-       [](Form2& w) {
-         SetValue(w.Check20, 1);
-         SetText(w.Text13, "2");
-       },
-       "Задайте правильно данные", "Orvena7", false},
+       kBadData, "Orvena7", false},
+      {"no folder for the series", [](Form2& w) { SetText(w.Text13, "2"); }, kBadData, "Orvena7", false},
       // The series file's capacity counts the years from the start (1801) to the end year
       // (a run that writes no series may end before it starts, as a backward one does).
       {"end year before the start", [](Form2& w) { SetText(w.Text40, "1790"); }, kBadData, "Orvena7"},

@@ -396,7 +396,7 @@ TEST_F(ResultFileText, NabPlanOfATestSeries) {
   EXPECT_EQ(S.ResultFilePath, "\\Dat\\NabPlan2.txt");
   // Experiment 4 at the reference point, experiment 5 with the first factor 10 % off it.
   // Experiment 6 has factors 1, 4 and 5 off; its sum, added onto the stored value in six
-  // steps, rounds below 0.855, so the written whole number ends in 999.
+  // steps, lands a last bit below 0.855, which the file still holds as 855000.
   const double ref[8] = {0, 100, 100, 100, 100, 1, 1047.3486, 408523.71};
   for (int f = 1; f <= 7; ++f) S.PlanValues[f][4] = S.PlanValues[f][5] = S.PlanValues[f][6] = ref[f];
   S.PlanValues[1][5] = 110;
@@ -426,7 +426,7 @@ TEST_F(ResultFileText, NabPlanOfATestSeries) {
       "   ",
       "4 0",
       "5 110000",
-      "6 855000"};  // the sum of six-decimal terms lands a last bit below 0.855
+      "6 855000"};
   EXPECT_EQ(l, expected);
 }
 
