@@ -98,8 +98,7 @@ double CDbl(const QLineEdit* box) {
 }
 
 void SetNumber(QLineEdit* box, double value) {
-  if (SteppingDisplay::HoldNumber(box, value)) return;
-  SetText(box, CStr(value));
+  SetTextMade(box, [value] { return CStr(value); });
 }
 std::string Text(const QPlainTextEdit* box) { return box->toPlainText().toStdString(); }
 void SetText(QPlainTextEdit* box, const std::string& text) { box->setPlainText(QString::fromStdString(text)); }

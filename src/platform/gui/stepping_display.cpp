@@ -1,6 +1,5 @@
 #include "platform/gui/stepping_display.h"
 
-#include <QLineEdit>
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -10,7 +9,6 @@
 #include "platform/events.h"
 #include "platform/gui/picturebox.h"
 #include "platform/messages.h"
-#include "platform/numtext.h"
 
 namespace orv {
 
@@ -87,7 +85,6 @@ void SteppingDisplay::Refresh() {
   RunDrawings();
   ShowHeld();
   lastRefresh_ = Timer();
-  ++refreshes_;
 }
 
 void SteppingDisplay::RefreshQuietly() {
@@ -111,10 +108,10 @@ void SteppingDisplay::RunDrawings() {
 }
 
 QString SteppingDisplay::HeldBox::Text() {
-  if (kind == Kind::Number) text = QString::fromStdString(CStr(number));
-  if (kind == Kind::Made) text = QString::fromStdString(make());
-  kind = Kind::Text;
-  make = nullptr;
+  if (make) {
+    text = QString::fromStdString(make());
+    make = nullptr;
+  }
   return text;
 }
 
@@ -201,17 +198,8 @@ bool SteppingDisplay::HoldText(QLineEdit* box, const QString& text) {
     if (box->text() == text) return true;  // nothing to show
     h = d->Entry(box);
   }
-  h->kind = HeldBox::Kind::Text;
   h->text = text;
-  return true;
-}
-
-bool SteppingDisplay::HoldNumber(QLineEdit* box, double value) {
-  auto [d, h] = Find(box);
-  if (!d) return false;
-  if (!h) h = d->Entry(box);
-  h->kind = HeldBox::Kind::Number;
-  h->number = value;
+  h->make = nullptr;
   return true;
 }
 
@@ -219,7 +207,6 @@ bool SteppingDisplay::HoldMade(QLineEdit* box, std::function<std::string()>& mak
   auto [d, h] = Find(box);
   if (!d) return false;
   if (!h) h = d->Entry(box);
-  h->kind = HeldBox::Kind::Made;
   h->make = std::move(make);
   return true;
 }

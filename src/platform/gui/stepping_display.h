@@ -11,6 +11,7 @@
 // pictures are repainted only at a refresh. Drawings that only show where things are now
 // (a mark erased and drawn anew each pass) are handed to Draw: they are done at the pass's
 // refresh and dropped on a pass that is not shown. No box is ever given the text it has.
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -20,8 +21,6 @@
 #include <vector>
 
 #include "platform/gui/forms.h"
-
-#include <QLineEdit>
 
 namespace orv {
 
@@ -48,9 +47,6 @@ class SteppingDisplay {
   // The current pass's drawings are done even when it is not shown (one of them clears a
   // picture or leaves a mark that must stay).
   void KeepThisPass() { keepPass_ = true; }
-  // Shows everything now.
-  void Refresh();
-  int refreshes() const { return refreshes_; }
 
   // The innermost running display of the window, or nullptr.
   static SteppingDisplay* Of(const QWidget* window);
@@ -59,9 +55,7 @@ class SteppingDisplay {
   static void NeverHold(QLineEdit* box);
   // For the controls and pictures: whether the text or repaint is held by a running display.
   static bool HoldText(QLineEdit* box, const QString& text);
-  // A number (shown in the general format) or a text made only when it is shown or read
-  // (`make` is taken when held).
-  static bool HoldNumber(QLineEdit* box, double value);
+  // A text made only when it is shown or read (`make` is taken when held).
   static bool HoldMade(QLineEdit* box, std::function<std::string()>& make);
   static std::optional<QString> HeldText(const QLineEdit* box);
   static bool HoldRepaint(PictureBox* picture);
@@ -71,6 +65,7 @@ class SteppingDisplay {
  private:
   bool Holds(const QWidget* control) const;
   bool WindowLoaded() const;
+  void Refresh();  // shows everything now
   void RunDrawings();
   void ShowHeld();
   void RefreshQuietly();
@@ -81,11 +76,9 @@ class SteppingDisplay {
   struct HeldBox {
     QPointer<QLineEdit> box;
     QString shown;  // what the box showed when its text was first held
-    enum class Kind { Text, Number, Made } kind = Kind::Text;
     QString text;
-    double number = 0;
-    std::function<std::string()> make;
-    QString Text();  // the text to show, made now if it is still to be made
+    std::function<std::string()> make;  // set while the text is still to be made
+    QString Text();                     // the text to show, made now if it is still to be made
   };
   // The running display that holds the box, and the box's entry when it has one.
   struct Hold {
@@ -115,7 +108,6 @@ class SteppingDisplay {
   std::vector<QPointer<PictureBox>> pictures_;
   double lastRefresh_ = 0;
   unsigned long long records_ = 0, messages_ = 0;
-  int refreshes_ = 0;
   bool drawing_ = false;
   bool keepPass_ = false;
 };
