@@ -118,7 +118,7 @@ QString SteppingDisplay::HeldBox::Text() {
 void SteppingDisplay::ShowHeld() {
   std::vector<HeldBox> texts;
   texts.swap(texts_);
-  index_.Clear();
+  index_.clear();
   for (HeldBox& h : texts) {
     if (!h.box) continue;
     const QString text = h.Text();
@@ -137,40 +137,9 @@ void SteppingDisplay::ShowHeld() {
   }
 }
 
-size_t SteppingDisplay::BoxIndex::Slot(const QLineEdit* box) const {
-  return static_cast<size_t>((reinterpret_cast<uintptr_t>(box) >> 4) * 0x9E3779B97F4A7C15ull) & (slots_.size() - 1);
-}
-
-const size_t* SteppingDisplay::BoxIndex::Find(const QLineEdit* box) const {
-  for (size_t i = Slot(box);; i = (i + 1) & (slots_.size() - 1)) {
-    if (slots_[i].first == box) return &slots_[i].second;
-    if (!slots_[i].first) return nullptr;
-  }
-}
-
-void SteppingDisplay::BoxIndex::Insert(const QLineEdit* box, size_t index) {
-  if (2 * (count_ + 1) > slots_.size()) {
-    std::vector<std::pair<const QLineEdit*, size_t>> old(2 * slots_.size());
-    old.swap(slots_);
-    count_ = 0;
-    for (const auto& [b, at] : old)
-      if (b) Insert(b, at);
-  }
-  size_t i = Slot(box);
-  while (slots_[i].first) i = (i + 1) & (slots_.size() - 1);
-  slots_[i] = {box, index};
-  ++count_;
-}
-
-void SteppingDisplay::BoxIndex::Clear() {
-  if (count_ == 0) return;
-  std::fill(slots_.begin(), slots_.end(), std::pair<const QLineEdit*, size_t>{nullptr, 0});
-  count_ = 0;
-}
-
 SteppingDisplay::HeldBox* SteppingDisplay::Held(const QLineEdit* box) {
-  const size_t* at = index_.Find(box);
-  return at ? &texts_[*at] : nullptr;
+  const auto at = index_.find(box);
+  return at == index_.end() ? nullptr : &texts_[at->second];
 }
 
 SteppingDisplay::Hold SteppingDisplay::Find(const QLineEdit* box) {
@@ -184,7 +153,7 @@ SteppingDisplay::Hold SteppingDisplay::Find(const QLineEdit* box) {
 }
 
 SteppingDisplay::HeldBox* SteppingDisplay::Entry(QLineEdit* box) {
-  index_.Insert(box, texts_.size());
+  index_.emplace(box, texts_.size());
   HeldBox& h = texts_.emplace_back();
   h.box = box;
   h.shown = box->text();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -89,22 +90,8 @@ class SteppingDisplay {
   HeldBox* Entry(QLineEdit* box);
   HeldBox* Held(const QLineEdit* box);
 
-  // Where each held box's entry is: open addressing on the box's address (a pass looks its
-  // boxes up many times, a refresh clears them all).
-  class BoxIndex {
-   public:
-    const size_t* Find(const QLineEdit* box) const;
-    void Insert(const QLineEdit* box, size_t index);
-    void Clear();
-
-   private:
-    size_t Slot(const QLineEdit* box) const;
-    std::vector<std::pair<const QLineEdit*, size_t>> slots_ = decltype(slots_)(64);
-    size_t count_ = 0;
-  };
-
   std::vector<HeldBox> texts_;
-  BoxIndex index_;
+  std::unordered_map<const QLineEdit*, size_t> index_;  // where each held box's entry is
   std::vector<QPointer<PictureBox>> pictures_;
   double lastRefresh_ = 0;
   unsigned long long records_ = 0, messages_ = 0;
