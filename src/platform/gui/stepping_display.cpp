@@ -1,7 +1,6 @@
 #include "platform/gui/stepping_display.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <exception>
 #include <unordered_set>
 
