@@ -1,10 +1,5 @@
 #include "platform/datatext.h"
 
-#include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -14,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/errors.h"
+#include "platform/numtext.h"
 
 namespace orv {
 
@@ -67,49 +63,21 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The slow but general reading: strtod on the item with the exponent letter mapped, then only
-// plain decimal numbers are taken (strtod also reads hexadecimal, infinities and NaN).
-bool ParseFileNumberStrtod(std::string_view item, double& out) {
-  std::string tok(item);
-  for (char& c : tok)
-    if (c == 'D' || c == 'd' || c == 'E') c = 'e';
-  errno = 0;
-  char* end = nullptr;
-  double v = std::strtod(tok.c_str(), &end);
-  if (end != tok.c_str() + tok.size() || !std::isfinite(v)) return false;
-  for (char c : tok)
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-' || c == 'e'))
-      return false;
-  out = v;
-  return true;
-}
-
-// A number item: empty reads as 0; the exponent may be written with E or D. from_chars reads
-// the common forms several times faster than strtod and rounds alike (both correctly); what
-// it does not take whole (a leading plus, a value out of range) goes the general way.
+// A number item: empty reads as 0; the exponent may be written with E or D.
 bool ParseFileNumber(std::string_view tok, double& out) {
   if (tok.empty()) {
     out = 0;
     return true;
   }
-  char buf[48];
-  if (tok.size() < sizeof buf && tok[0] != '+') {
-    size_t n = 0;
-    for (char c : tok) {
-      if (c == 'D' || c == 'd')
-        c = 'e';
-      else if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'))
-        return false;
-      buf[n++] = c;
-    }
-    double v = 0;
-    const auto r = std::from_chars(buf, buf + n, v);
-    if (r.ec == std::errc() && r.ptr == buf + n && std::isfinite(v)) {
-      out = v;
-      return true;
-    }
+  char small[48];
+  std::string large;
+  char* item = small;
+  if (tok.size() > sizeof small) {
+    large.resize(tok.size());
+    item = large.data();
   }
-  return ParseFileNumberStrtod(tok, out);
+  for (size_t i = 0; i < tok.size(); ++i) item[i] = tok[i] == 'D' || tok[i] == 'd' ? 'e' : tok[i];
+  return DecimalValue({item, tok.size()}, out);
 }
 
 std::string FolderOf(const std::string& path) {
