@@ -191,10 +191,9 @@ int64_t DataTextReader::LinePosition() {
 }
 
 void DataTextReader::SeekLine(int64_t offset) {
-  in_.clear();
-  in_.seekg(static_cast<std::streamoff>(offset));
   haveLine_ = false;
-  if (!in_ || offset < 0) Raise(kErrInputPastEnd, "seek past the end of the file");
+  in_.clear();
+  if (offset < 0 || !in_.seekg(static_cast<std::streamoff>(offset))) Raise(kErrInputPastEnd, "no such place in the file");
 }
 
 bool DataTextReader::Eof() {
