@@ -92,10 +92,7 @@ void RequireFolder(const std::string& path) {
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) Raise(kErrPathNotFound, path);
 }
 
-}  // namespace
-
-std::string LineToUtf8(const std::string& raw) {
-  if (IsValidUtf8(raw)) return raw;
+std::string Cp1251ToUtf8(const std::string& raw) {
   std::string out;
   out.reserve(raw.size() * 2);
   for (char ch : raw) {
@@ -104,6 +101,10 @@ std::string LineToUtf8(const std::string& raw) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string LineToUtf8(const std::string& raw) { return IsValidUtf8(raw) ? raw : Cp1251ToUtf8(raw); }
 
 DataTextReader::DataTextReader(const std::string& fullPath) {
   std::error_code ec;
@@ -122,7 +123,7 @@ bool DataTextReader::EnsureLine() {
   if (IsValidUtf8(raw))
     line_.swap(raw);
   else
-    line_ = LineToUtf8(raw);
+    line_ = Cp1251ToUtf8(raw);
   pos_ = 0;
   haveLine_ = true;
   return true;
