@@ -115,10 +115,10 @@ QString SteppingDisplay::HeldBox::Text() {
 }
 
 void SteppingDisplay::ShowHeld() {
-  std::vector<HeldBox> texts;
-  texts.swap(texts_);
-  index_.clear();
-  for (HeldBox& h : texts) {
+  std::unordered_map<const QLineEdit*, HeldBox> held;
+  held.swap(held_);
+  for (auto& entry : held) {
+    HeldBox& h = entry.second;
     if (!h.box) continue;
     const QString text = h.Text();
     // A box the user (or code going round SetText) changed meanwhile keeps its new text.
@@ -137,8 +137,8 @@ void SteppingDisplay::ShowHeld() {
 }
 
 SteppingDisplay::HeldBox* SteppingDisplay::Held(const QLineEdit* box) {
-  const auto at = index_.find(box);
-  return at == index_.end() ? nullptr : &texts_[at->second];
+  const auto at = held_.find(box);
+  return at == held_.end() ? nullptr : &at->second;
 }
 
 SteppingDisplay::Hold SteppingDisplay::Find(const QLineEdit* box) {
@@ -152,8 +152,7 @@ SteppingDisplay::Hold SteppingDisplay::Find(const QLineEdit* box) {
 }
 
 SteppingDisplay::HeldBox* SteppingDisplay::Entry(QLineEdit* box) {
-  index_.emplace(box, texts_.size());
-  HeldBox& h = texts_.emplace_back();
+  HeldBox& h = held_[box];
   h.box = box;
   h.shown = box->text();
   return &h;

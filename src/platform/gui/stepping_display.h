@@ -58,6 +58,7 @@ class SteppingDisplay {
   static bool HoldText(QLineEdit* box, const QString& text);
   // A text made only when it is shown or read (`make` is taken when held).
   static bool HoldMade(QLineEdit* box, std::function<std::string()>& make);
+  // The text a running display holds for the box, unless the box was changed meanwhile.
   static std::optional<QString> HeldText(const QLineEdit* box);
   static bool HoldRepaint(PictureBox* picture);
   // Before a message box: every running display shows its window as it is.
@@ -90,8 +91,7 @@ class SteppingDisplay {
   HeldBox* Entry(QLineEdit* box);
   HeldBox* Held(const QLineEdit* box);
 
-  std::vector<HeldBox> texts_;
-  std::unordered_map<const QLineEdit*, size_t> index_;  // where each held box's entry is
+  std::unordered_map<const QLineEdit*, HeldBox> held_;
   std::vector<QPointer<PictureBox>> pictures_;
   double lastRefresh_ = 0;
   unsigned long long records_ = 0, messages_ = 0;
