@@ -11,7 +11,6 @@
 #include "core/calendar.h"
 #include "core/perturbation_file.h"
 #include "core/rotations.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "observations/Form10.h"
 #include "observations/apparent_place.h"
@@ -31,11 +30,9 @@ constexpr int kRecords = 5000;
 constexpr int kFirstYear = 1920, kLastYear = 1934;
 
 void Fresh() {
-  ResetState();
-  ResetObsWindowState();
   CloseAllFiles();
-  StartupWithoutWindow();
-  S.gamma = 6.67259e-11;
+  ResetObsWindowState();
+  bench::FreshProgram();
 }
 
 // A record in the file's fixed columns (counted from 1): date at 11, time at 24, right

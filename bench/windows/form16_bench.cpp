@@ -10,7 +10,6 @@
 #include "core/calendar.h"
 #include "core/de405.h"
 #include "core/masses.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "earthrot/Form16.h"
 #include "earthrot/eclipse.h"
@@ -32,16 +31,10 @@ constexpr double kStep = 0.0005;
 constexpr double kStartDay = 29.4;  // 29 March 2006, the window's default date
 constexpr int kStartMonth = 3, kStartYear = 2006;
 
-void Fresh() {
-  ResetState();
-  StartupWithoutWindow();
-  S.gamma = 6.67259e-11;
-}
-
 // The window's passes with nothing shown: time scales, positions, chain and sky of each date,
 // then the next date, with the window's default options, the Moon and DE405.
 double ComputationAlone(long& passes) {
-  Fresh();
+  bench::FreshProgram();
   Form<Form16>();  // its load sets the body diameters and the ET-UT models
   Forms::UnloadAll();
   QCoreApplication::processEvents();
@@ -93,7 +86,7 @@ double ComputationAlone(long& passes) {
 
 // The window as a user runs it: shown, JPL2, "Начать", stopped once the month is done.
 double WindowRun(long& passes) {
-  Fresh();
+  bench::FreshProgram();
   Form16& f = Form<Form16>();
   Forms::Show(Form16::kName);
   f.Form_Activate();

@@ -1,6 +1,6 @@
 #pragma once
-// What the window benchmarks share: a program folder of their own, the yield that ends a run,
-// and a clean vector unit before a timed loop.
+// What the window benchmarks share: a program folder of their own, a fresh program state, the
+// yield that ends a run, and a clean vector unit before a timed loop.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/startup.h"
 #include "core/state.h"
 #include "platform/datatext.h"
 #include "platform/events.h"
@@ -58,6 +59,13 @@ class BenchFolder {
   std::string path_;
   bool de405_ = false;
 };
+
+// A fresh program state, as the start window leaves it.
+inline void FreshProgram() {
+  ResetState();
+  StartupWithoutWindow();
+  S.gamma = 6.67259e-11;  // the start window's loading sets it
+}
 
 // The event loop's yield, which in a run also ends it (StopFlag) once `done` says so.
 inline void YieldUntil(std::function<bool()> done) {

@@ -1,10 +1,5 @@
 #include "platform/datatext.h"
 
-#include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -14,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/errors.h"
+#include "platform/numtext.h"
 
 namespace orv {
 
@@ -67,49 +63,21 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The slow but general reading: strtod on the item with the exponent letter mapped, then only
-// plain decimal numbers are taken (strtod also reads hexadecimal, infinities and NaN).
-bool ParseFileNumberStrtod(std::string_view item, double& out) {
-  std::string tok(item);
-  for (char& c : tok)
-    if (c == 'D' || c == 'd' || c == 'E') c = 'e';
-  errno = 0;
-  char* end = nullptr;
-  double v = std::strtod(tok.c_str(), &end);
-  if (end != tok.c_str() + tok.size() || !std::isfinite(v)) return false;
-  for (char c : tok)
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-' || c == 'e'))
-      return false;
-  out = v;
-  return true;
-}
-
-// A number item: empty reads as 0; the exponent may be written with E or D. from_chars reads
-// the common forms several times faster than strtod and rounds alike (both correctly); what
-// it does not take whole (a leading plus, a value out of range) goes the general way.
+// A number item: empty reads as 0; the exponent may be written with E or D.
 bool ParseFileNumber(std::string_view tok, double& out) {
   if (tok.empty()) {
     out = 0;
     return true;
   }
-  char buf[48];
-  if (tok.size() < sizeof buf && tok[0] != '+') {
-    size_t n = 0;
-    for (char c : tok) {
-      if (c == 'D' || c == 'd')
-        c = 'e';
-      else if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'))
-        return false;
-      buf[n++] = c;
-    }
-    double v = 0;
-    const auto r = std::from_chars(buf, buf + n, v);
-    if (r.ec == std::errc() && r.ptr == buf + n && std::isfinite(v)) {
-      out = v;
-      return true;
-    }
+  char small[48];
+  std::string large;
+  char* item = small;
+  if (tok.size() > sizeof small) {
+    large.resize(tok.size());
+    item = large.data();
   }
-  return ParseFileNumberStrtod(tok, out);
+  for (size_t i = 0; i < tok.size(); ++i) item[i] = tok[i] == 'D' || tok[i] == 'd' ? 'e' : tok[i];
+  return DecimalValue({item, tok.size()}, out);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -124,10 +92,7 @@ void RequireFolder(const std::string& path) {
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) Raise(kErrPathNotFound, path);
 }
 
-}  // namespace
-
-std::string LineToUtf8(const std::string& raw) {
-  if (IsValidUtf8(raw)) return raw;
+std::string Cp1251ToUtf8(const std::string& raw) {
   std::string out;
   out.reserve(raw.size() * 2);
   for (char ch : raw) {
@@ -136,6 +101,10 @@ std::string LineToUtf8(const std::string& raw) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string LineToUtf8(const std::string& raw) { return IsValidUtf8(raw) ? raw : Cp1251ToUtf8(raw); }
 
 DataTextReader::DataTextReader(const std::string& fullPath) {
   std::error_code ec;
@@ -154,7 +123,7 @@ bool DataTextReader::EnsureLine() {
   if (IsValidUtf8(raw))
     line_.swap(raw);
   else
-    line_ = LineToUtf8(raw);
+    line_ = Cp1251ToUtf8(raw);
   pos_ = 0;
   haveLine_ = true;
   return true;
@@ -223,10 +192,9 @@ int64_t DataTextReader::LinePosition() {
 }
 
 void DataTextReader::SeekLine(int64_t offset) {
-  in_.clear();
-  in_.seekg(static_cast<std::streamoff>(offset));
   haveLine_ = false;
-  if (!in_ || offset < 0) Raise(kErrInputPastEnd, "seek past the end of the file");
+  in_.clear();
+  if (offset < 0 || !in_.seekg(static_cast<std::streamoff>(offset))) Raise(kErrInputPastEnd, "no such place in the file");
 }
 
 bool DataTextReader::Eof() {

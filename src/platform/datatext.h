@@ -30,7 +30,8 @@ class DataTextReader {
   // Byte offset of the next line, for a reader that is at the start of a line (nothing of the
   // current line left unread); -1 otherwise.
   int64_t LinePosition();
-  // Goes on reading from a byte offset that starts a line; error 62 past the end of the file.
+  // Goes on reading from a byte offset that starts a line. Error 62 for a negative offset;
+  // past the end of the file the next read raises it.
   void SeekLine(int64_t offset);
 
  private:

@@ -25,6 +25,25 @@ double Fix6Scaled(double x) {
 
 double Fix6(double x) { return Fix6Scaled(x) / 1e6; }
 
+bool DecimalValue(std::string_view text, double& out) {
+  // from_chars reads several times faster than strtod, and both round correctly; it takes no
+  // plus sign, and a value it finds out of range goes to strtod, which reads an underflow as
+  // 0 or a subnormal.
+  const size_t plus = !text.empty() && text[0] == '+' ? 1 : 0;
+  if (plus && text.size() > 1 && text[1] == '-') return false;
+  const char* end = text.data() + text.size();
+  double v = 0;
+  const auto r = std::from_chars(text.data() + plus, end, v);
+  if (r.ptr != end) return false;
+  if (r.ec == std::errc::result_out_of_range)
+    v = std::strtod(std::string(text).c_str(), nullptr);
+  else if (r.ec != std::errc())
+    return false;
+  if (!std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
 namespace {
 
 double RoundHalfEven(double x) { return std::nearbyint(x); }  // default rounding mode is to-nearest-even
@@ -70,20 +89,7 @@ bool ParseNumber(const std::string& raw, double& out) {
     if (!expDigits) return false;
   }
   if (i != s.size()) return false;
-  // from_chars reads the checked form several times faster than strtod and alike (both round
-  // correctly); it takes no plus sign, and a value out of range goes the general way.
-  const size_t plus = norm[0] == '+' ? 1 : 0;
-  double v = 0;
-  const auto r = std::from_chars(norm.data() + plus, norm.data() + norm.size(), v);
-  if (r.ec == std::errc() && r.ptr == norm.data() + norm.size() && std::isfinite(v)) {
-    out = v;
-    return true;
-  }
-  char* end = nullptr;
-  v = std::strtod(norm.c_str(), &end);
-  if (end != norm.c_str() + norm.size() || !std::isfinite(v)) return false;
-  out = v;
-  return true;
+  return DecimalValue(norm, out);
 }
 
 std::string CommaFor(std::string s) {

@@ -3,6 +3,7 @@
 // decimal comma whatever the system locale; typed numbers may use a comma or a point.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orv {
 
@@ -34,6 +35,11 @@ int32_t CLng(const std::string& text);
 float CSng(const std::string& text);
 // True when the text is a number CDbl accepts.
 bool IsNumeric(const std::string& text);
+// The double nearest to a decimal number written with a point: an optional sign, digits with
+// at most one point, and an optional exponent after e or E, nothing else around it. False for
+// anything else and for a value beyond the range of a double; one too small for the range
+// reads as 0 or the nearest subnormal.
+bool DecimalValue(std::string_view text, double& out);
 
 // General number format with a decimal comma: up to 15 significant digits, plain for
 // 1e-4 <= |x| < 1e15, exponent form ("1,5E-05", "1E+15") otherwise.

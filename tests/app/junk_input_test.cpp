@@ -49,24 +49,11 @@ std::string Shown(const std::string& value) {
   return "\"" + value + "\"";
 }
 
-// "nan", "inf" or "infinity" as a word of the text, in any case.
-bool ShowsNanOrInf(const std::string& text) {
-  std::string low;
-  for (unsigned char c : text) low += static_cast<char>(std::tolower(c));
-  auto letter = [&](size_t i) { return std::isalpha(static_cast<unsigned char>(low[i])) != 0; };
-  for (const std::string word : {"nan", "inf", "infinity"})
-    for (size_t at = low.find(word); at != std::string::npos; at = low.find(word, at + 1)) {
-      const size_t end = at + word.size();
-      if (!(at > 0 && letter(at - 1)) && !(end < low.size() && letter(end))) return true;
-    }
-  return false;
-}
-
 TEST(AllWindowsJunk, NanAndInfAreFoundAsWords) {
   for (const char* shown : {"Inf", "-Inf", "NaN", "-nan", "inf", "1,5 Infinity", "x=nan"})
-    EXPECT_TRUE(ShowsNanOrInf(shown)) << shown;
+    EXPECT_TRUE(test::ShowsNanOrInf(shown)) << shown;
   for (const char* fine : {"", "Information", "Нанесение", "Inferior", "Banana", "1,5E+308"})
-    EXPECT_FALSE(ShowsNanOrInf(fine)) << fine;
+    EXPECT_FALSE(test::ShowsNanOrInf(fine)) << fine;
 }
 
 // Aborts the test binary, naming the action under way, when one action takes far too long, so
@@ -261,7 +248,7 @@ class JunkDriver {
         // Both words hold an n: a quick look first, as boxes may hold ten thousand digits.
         if (!shownText.contains(QLatin1Char('n')) && !shownText.contains(QLatin1Char('N'))) return;
         const std::string text = shownText.toStdString();
-        if (!ShowsNanOrInf(text)) return;
+        if (!test::ShowsNanOrInf(text)) return;
         const std::string box = w->objectName().toStdString() + " = " + text.substr(0, 40);
         if (now.insert(name + " " + box).second && !showingNanOrInf_.count(name + " " + box)) {
           std::string& list = fresh[name];

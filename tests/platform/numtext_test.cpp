@@ -66,7 +66,7 @@ TEST(NumText, TypedNumbers) {
   for (const char* ok : {"1,5", "1.5", " 1,5 ", "+1,5", "15e-1", "1,5E0"}) EXPECT_DOUBLE_EQ(CDbl(ok), 1.5) << ok;
   EXPECT_DOUBLE_EQ(CDbl("-0,25"), -0.25);
   EXPECT_DOUBLE_EQ(CDbl("3000"), 3000);
-  for (const char* bad : {"1 500", "1,5x", "", "  ", "1,5,0", "1.5.0", ",", "-", "e5", "1e", "x"}) {
+  for (const char* bad : {"1 500", "1,5x", "", "  ", "1,5,0", "1.5.0", ",", "-", "e5", "1e", "x", "1e400"}) {
     try {
       CDbl(bad);
       ADD_FAILURE() << "'" << bad << "' parsed";

@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,18 @@ std::string TempProgramFolder::Read(const std::string& rel) const {
   return ss.str();
 }
 
+bool ShowsNanOrInf(const std::string& text) {
+  std::string low;
+  for (unsigned char c : text) low += static_cast<char>(std::tolower(c));
+  auto letter = [&](size_t i) { return std::isalpha(static_cast<unsigned char>(low[i])) != 0; };
+  for (const std::string word : {"nan", "inf", "infinity"})
+    for (size_t at = low.find(word); at != std::string::npos; at = low.find(word, at + 1)) {
+      const size_t end = at + word.size();
+      if (!(at > 0 && letter(at - 1)) && !(end < low.size() && letter(end))) return true;
+    }
+  return false;
+}
+
 std::vector<std::string> PressWithExtremeNumbers(const std::function<QWidget*()>& open,
                                                  const std::function<void()>& close,
                                                  const std::vector<std::string>& onlyBoxes, size_t maxMessages) {
@@ -108,11 +121,9 @@ std::vector<std::string> PressWithExtremeNumbers(const std::function<QWidget*()>
         SetDoEventsBackend(nullptr);
         const std::string press = box.toStdString() + "=" + value + ", " + button.toStdString() + ": ";
         if (log.count() > maxMessages) found.push_back(press + std::to_string(log.count()) + " messages");
-        for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
-          const QString t = e->text().toLower();
-          if (t.contains("inf") || t.contains("nan"))
+        for (QLineEdit* e : w->findChildren<QLineEdit*>())
+          if (ShowsNanOrInf(e->text().toStdString()))
             found.push_back(press + e->objectName().toStdString() + " shows " + e->text().toStdString());
-        }
       }
       shut();
     }

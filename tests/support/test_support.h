@@ -78,12 +78,16 @@ class StandInForm {
   Forms::Factory previous_;
 };
 
+// Whether the text shows "nan", "inf" or "infinity" as a word, in any case.
+bool ShowsNanOrInf(const std::string& text);
+
 // Huge and tiny numbers typed into a window: for each enabled text box of a freshly opened
 // window in turn and each value, every enabled button but the closing ones is pressed, with
-// message boxes answered and a stepping run stopped at its fourth pass. Returns one line for
+// message boxes answered and a stepping run stopped at its third yield. Returns one line for
 // each press after which a text box of the window shows an infinity or a NaN, or that gave
-// more than `maxMessages` messages. With `onlyBoxes` only those boxes are typed into. `open` loads the window and makes it ready (for instance a
-// theory chosen); `close` unloads it and whatever it opened.
+// more than `maxMessages` messages. With `onlyBoxes` only those boxes are typed into. `open`
+// loads the window and makes it ready (for instance a theory chosen); `close` unloads it and
+// whatever it opened.
 std::vector<std::string> PressWithExtremeNumbers(const std::function<QWidget*()>& open,
                                                  const std::function<void()>& close,
                                                  const std::vector<std::string>& onlyBoxes = {}, size_t maxMessages = 3);

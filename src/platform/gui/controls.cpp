@@ -82,14 +82,15 @@ void SetTextMade(QLineEdit* box, std::function<std::string()> make) {
 }
 double CDbl(const QLineEdit* box) {
   if (const auto held = SteppingDisplay::HeldText(box)) return CDbl(held->toStdString());
-  // The value follows from the text alone, so a box's last text and value may be kept by its
-  // address whatever box has it now.
+  // Each box's last text and value, kept until the box goes.
   struct Parsed {
     QString text;
     double value = 0;
   };
   static std::unordered_map<const QLineEdit*, Parsed> parsed;
-  Parsed& p = parsed[box];
+  const auto [at, first] = parsed.try_emplace(box);
+  if (first) QObject::connect(box, &QObject::destroyed, [box] { parsed.erase(box); });
+  Parsed& p = at->second;
   const QString t = box->text();
   if (!p.text.isNull() && p.text == t) return p.value;
   const double v = CDbl(t.toStdString());
@@ -98,8 +99,7 @@ double CDbl(const QLineEdit* box) {
 }
 
 void SetNumber(QLineEdit* box, double value) {
-  if (SteppingDisplay::HoldNumber(box, value)) return;
-  SetText(box, CStr(value));
+  SetTextMade(box, [value] { return CStr(value); });
 }
 std::string Text(const QPlainTextEdit* box) { return box->toPlainText().toStdString(); }
 void SetText(QPlainTextEdit* box, const std::string& text) { box->setPlainText(QString::fromStdString(text)); }

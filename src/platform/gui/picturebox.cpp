@@ -1,7 +1,5 @@
 #include "platform/gui/picturebox.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -164,11 +162,9 @@ void PictureBox::PSet(double x, double y, const QColor& color) {
     return;
   }
   Painting p(*this);
-  {
-    p->setPen(Qt::NoPen);
-    p->setBrush(color);
-    p->drawEllipse(c, DrawWidth / 2.0, DrawWidth / 2.0);
-  }
+  p->setPen(Qt::NoPen);
+  p->setBrush(color);
+  p->drawEllipse(c, DrawWidth / 2.0, DrawWidth / 2.0);
   Repaint();
 }
 
@@ -206,11 +202,9 @@ QColor PictureBox::Point(double x, double y) const {
 }
 
 void PictureBox::SavePicture(const std::string& fullPath) const {
-  FileReplacement file(fullPath);
-  QFileInfo fi(QString::fromStdString(file.TempPath()));
-  if (!fi.absoluteDir().exists()) Raise(kErrPathNotFound, fullPath);
+  FileReplacement file(fullPath);  // error 76 when the folder is missing
   EndPainting();
-  if (!image_.save(fi.absoluteFilePath(), "BMP")) Raise(kErrDeviceIo, fullPath);
+  if (!image_.save(QString::fromStdString(file.TempPath()), "BMP")) Raise(kErrDeviceIo, fullPath);
   file.Commit();
 }
 
@@ -221,7 +215,7 @@ void PictureBox::Repaint() {
 // While a stepping display holds the picture, one painter stays open on the image for the
 // drawings of many passes (opening one costs more than most drawings); anything that uses the
 // image as a whole ends it first.
-PictureBox::Painting::Painting(PictureBox& box) : box_(box) {
+PictureBox::Painting::Painting(PictureBox& box) {
   if (!box.painter_ && SteppingDisplay::HoldRepaint(&box)) {
     box.painter_ = std::make_unique<QPainter>(&box.image_);
     box.hints_ = box.painter_->renderHints();

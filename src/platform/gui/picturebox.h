@@ -100,7 +100,6 @@ class PictureBox : public QWidget {
     QPainter* operator->() { return p_; }
 
    private:
-    PictureBox& box_;
     std::optional<QPainter> own_;
     QPainter* p_ = nullptr;
   };

@@ -1,8 +1,6 @@
 #include "platform/gui/stepping_display.h"
 
-#include <QLineEdit>
 #include <algorithm>
-#include <cstdint>
 #include <exception>
 #include <unordered_set>
 
@@ -10,7 +8,6 @@
 #include "platform/events.h"
 #include "platform/gui/picturebox.h"
 #include "platform/messages.h"
-#include "platform/numtext.h"
 
 namespace orv {
 
@@ -87,7 +84,6 @@ void SteppingDisplay::Refresh() {
   RunDrawings();
   ShowHeld();
   lastRefresh_ = Timer();
-  ++refreshes_;
 }
 
 void SteppingDisplay::RefreshQuietly() {
@@ -111,18 +107,18 @@ void SteppingDisplay::RunDrawings() {
 }
 
 QString SteppingDisplay::HeldBox::Text() {
-  if (kind == Kind::Number) text = QString::fromStdString(CStr(number));
-  if (kind == Kind::Made) text = QString::fromStdString(make());
-  kind = Kind::Text;
-  make = nullptr;
+  if (make) {
+    text = QString::fromStdString(make());
+    make = nullptr;
+  }
   return text;
 }
 
 void SteppingDisplay::ShowHeld() {
-  std::vector<HeldBox> texts;
-  texts.swap(texts_);
-  index_.Clear();
-  for (HeldBox& h : texts) {
+  std::unordered_map<const QLineEdit*, HeldBox> held;
+  held.swap(held_);
+  for (auto& entry : held) {
+    HeldBox& h = entry.second;
     if (!h.box) continue;
     const QString text = h.Text();
     // A box the user (or code going round SetText) changed meanwhile keeps its new text.
@@ -140,40 +136,9 @@ void SteppingDisplay::ShowHeld() {
   }
 }
 
-size_t SteppingDisplay::BoxIndex::Slot(const QLineEdit* box) const {
-  return static_cast<size_t>((reinterpret_cast<uintptr_t>(box) >> 4) * 0x9E3779B97F4A7C15ull) & (slots_.size() - 1);
-}
-
-const size_t* SteppingDisplay::BoxIndex::Find(const QLineEdit* box) const {
-  for (size_t i = Slot(box);; i = (i + 1) & (slots_.size() - 1)) {
-    if (slots_[i].first == box) return &slots_[i].second;
-    if (!slots_[i].first) return nullptr;
-  }
-}
-
-void SteppingDisplay::BoxIndex::Insert(const QLineEdit* box, size_t index) {
-  if (2 * (count_ + 1) > slots_.size()) {
-    std::vector<std::pair<const QLineEdit*, size_t>> old(2 * slots_.size());
-    old.swap(slots_);
-    count_ = 0;
-    for (const auto& [b, at] : old)
-      if (b) Insert(b, at);
-  }
-  size_t i = Slot(box);
-  while (slots_[i].first) i = (i + 1) & (slots_.size() - 1);
-  slots_[i] = {box, index};
-  ++count_;
-}
-
-void SteppingDisplay::BoxIndex::Clear() {
-  if (count_ == 0) return;
-  std::fill(slots_.begin(), slots_.end(), std::pair<const QLineEdit*, size_t>{nullptr, 0});
-  count_ = 0;
-}
-
 SteppingDisplay::HeldBox* SteppingDisplay::Held(const QLineEdit* box) {
-  const size_t* at = index_.Find(box);
-  return at ? &texts_[*at] : nullptr;
+  const auto at = held_.find(box);
+  return at == held_.end() ? nullptr : &at->second;
 }
 
 SteppingDisplay::Hold SteppingDisplay::Find(const QLineEdit* box) {
@@ -187,8 +152,7 @@ SteppingDisplay::Hold SteppingDisplay::Find(const QLineEdit* box) {
 }
 
 SteppingDisplay::HeldBox* SteppingDisplay::Entry(QLineEdit* box) {
-  index_.Insert(box, texts_.size());
-  HeldBox& h = texts_.emplace_back();
+  HeldBox& h = held_[box];
   h.box = box;
   h.shown = box->text();
   return &h;
@@ -201,17 +165,8 @@ bool SteppingDisplay::HoldText(QLineEdit* box, const QString& text) {
     if (box->text() == text) return true;  // nothing to show
     h = d->Entry(box);
   }
-  h->kind = HeldBox::Kind::Text;
   h->text = text;
-  return true;
-}
-
-bool SteppingDisplay::HoldNumber(QLineEdit* box, double value) {
-  auto [d, h] = Find(box);
-  if (!d) return false;
-  if (!h) h = d->Entry(box);
-  h->kind = HeldBox::Kind::Number;
-  h->number = value;
+  h->make = nullptr;
   return true;
 }
 
@@ -219,7 +174,6 @@ bool SteppingDisplay::HoldMade(QLineEdit* box, std::function<std::string()>& mak
   auto [d, h] = Find(box);
   if (!d) return false;
   if (!h) h = d->Entry(box);
-  h->kind = HeldBox::Kind::Made;
   h->make = std::move(make);
   return true;
 }

@@ -11,17 +11,17 @@
 // pictures are repainted only at a refresh. Drawings that only show where things are now
 // (a mark erased and drawn anew each pass) are handed to Draw: they are done at the pass's
 // refresh and dropped on a pass that is not shown. No box is ever given the text it has.
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/gui/forms.h"
-
-#include <QLineEdit>
 
 namespace orv {
 
@@ -48,9 +48,6 @@ class SteppingDisplay {
   // The current pass's drawings are done even when it is not shown (one of them clears a
   // picture or leaves a mark that must stay).
   void KeepThisPass() { keepPass_ = true; }
-  // Shows everything now.
-  void Refresh();
-  int refreshes() const { return refreshes_; }
 
   // The innermost running display of the window, or nullptr.
   static SteppingDisplay* Of(const QWidget* window);
@@ -59,10 +56,9 @@ class SteppingDisplay {
   static void NeverHold(QLineEdit* box);
   // For the controls and pictures: whether the text or repaint is held by a running display.
   static bool HoldText(QLineEdit* box, const QString& text);
-  // A number (shown in the general format) or a text made only when it is shown or read
-  // (`make` is taken when held).
-  static bool HoldNumber(QLineEdit* box, double value);
+  // A text made only when it is shown or read (`make` is taken when held).
   static bool HoldMade(QLineEdit* box, std::function<std::string()>& make);
+  // The text a running display holds for the box, unless the box was changed meanwhile.
   static std::optional<QString> HeldText(const QLineEdit* box);
   static bool HoldRepaint(PictureBox* picture);
   // Before a message box: every running display shows its window as it is.
@@ -71,6 +67,7 @@ class SteppingDisplay {
  private:
   bool Holds(const QWidget* control) const;
   bool WindowLoaded() const;
+  void Refresh();  // shows everything now
   void RunDrawings();
   void ShowHeld();
   void RefreshQuietly();
@@ -81,11 +78,9 @@ class SteppingDisplay {
   struct HeldBox {
     QPointer<QLineEdit> box;
     QString shown;  // what the box showed when its text was first held
-    enum class Kind { Text, Number, Made } kind = Kind::Text;
     QString text;
-    double number = 0;
-    std::function<std::string()> make;
-    QString Text();  // the text to show, made now if it is still to be made
+    std::function<std::string()> make;  // set while the text is still to be made
+    QString Text();                     // the text to show, made now if it is still to be made
   };
   // The running display that holds the box, and the box's entry when it has one.
   struct Hold {
@@ -96,26 +91,10 @@ class SteppingDisplay {
   HeldBox* Entry(QLineEdit* box);
   HeldBox* Held(const QLineEdit* box);
 
-  // Where each held box's entry is: open addressing on the box's address (a pass looks its
-  // boxes up many times, a refresh clears them all).
-  class BoxIndex {
-   public:
-    const size_t* Find(const QLineEdit* box) const;
-    void Insert(const QLineEdit* box, size_t index);
-    void Clear();
-
-   private:
-    size_t Slot(const QLineEdit* box) const;
-    std::vector<std::pair<const QLineEdit*, size_t>> slots_ = decltype(slots_)(64);
-    size_t count_ = 0;
-  };
-
-  std::vector<HeldBox> texts_;
-  BoxIndex index_;
+  std::unordered_map<const QLineEdit*, HeldBox> held_;
   std::vector<QPointer<PictureBox>> pictures_;
   double lastRefresh_ = 0;
   unsigned long long records_ = 0, messages_ = 0;
-  int refreshes_ = 0;
   bool drawing_ = false;
   bool keepPass_ = false;
 };
