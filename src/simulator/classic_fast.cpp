@@ -42,11 +42,21 @@ constexpr int kBodies = 11;
 // length 1, add nothing to a sum, fail no check and write nothing into the state.
 constexpr int kRow = 12, kGrid = kBodies * kRow;
 
-// The bodies' state, followed by zeros up to a whole vector past the 12th lane.
-constexpr int kPadded = kRow + 4;
+// The bodies' state at 0..10. A stage keeps it twice over, so that the body (i + s) mod 11 of
+// lane i lies at i + s; what lies past the 11th body is otherwise only read by idle lanes.
+constexpr int kPadded = 2 * kBodies + 2;
 struct Bodies {
   alignas(64) double x[kPadded], y[kPadded], z[kPadded], vx[kPadded], vy[kPadded], vz[kPadded], ax[kPadded],
       ay[kPadded], az[kPadded];
+
+  // Whether the state of the bodies is that of `o`.
+  bool Same(const Bodies& o) const {
+    const double* const mine[] = {x, y, z, vx, vy, vz, ax, ay, az};
+    const double* const theirs[] = {o.x, o.y, o.z, o.vx, o.vy, o.vz, o.ax, o.ay, o.az};
+    for (int q = 0; q < 9; ++q)
+      if (std::memcmp(mine[q], theirs[q], sizeof(double) * kBodies) != 0) return false;
+    return true;
+  }
 };
 
 // All bits set in the lanes of real pairs.
@@ -89,6 +99,9 @@ inline V Sense(V v) {
 
 inline bool IsFinite(double x) { return std::fabs(x) <= DBL_MAX; }
 
+// Each unordered pair once: (i, (i + s) mod 11) for the offsets s = 1..5 and i = 0..10.
+constexpr int kOffsets = kBodies / 2;
+
 // The numerators PairOn(i, k) Mass(i) Mass(k) gamma of the pairs, 0 in the idle lanes, and
 // the masses (1 in the 12th lane), rebuilt when the switches, the masses or gamma change.
 struct Numerators {
@@ -97,7 +110,10 @@ struct Numerators {
   double gamma = 0;
   bool built = false;
   alignas(64) double c[kGrid] = {};
-  alignas(64) double mass[kRow] = {};
+  alignas(64) double mass[kRow] = {}, invMass[kRow] = {};
+  // By offset s = 1..5 and lane i: the pair (source i, receiver (i + s) mod 11) in `ahead`,
+  // the pair (source (i + s) mod 11, receiver i) in `behind`; 0 in the 12th lane.
+  alignas(64) double ahead[kOffsets + 1][kRow] = {}, behind[kOffsets + 1][kRow] = {};
 
   void Update() {
     if (built && gamma == S.gamma && std::memcmp(mass, S.Mass.data(), sizeof(double) * kBodies) == 0 &&
@@ -107,10 +123,18 @@ struct Numerators {
     gamma = S.gamma;
     std::memcpy(mass, S.Mass.data(), sizeof(double) * kBodies);
     mass[kBodies] = 1;
+    for (int k = 0; k < kRow; ++k) invMass[k] = 1 / mass[k];
     std::memcpy(pairOn, S.PairOn.data(), sizeof pairOn);
     for (int i = 0; i < kBodies; ++i)
       for (int k = 0; k < kRow; ++k)
         c[i * kRow + k] = kReal.m[i * kRow + k] ? static_cast<double>(pairOn[i][k]) * mass[i] * mass[k] * gamma : 0;
+    for (int s = 1; s <= kOffsets; ++s) {
+      for (int i = 0; i < kBodies; ++i) {
+        const int j = (i + s) % kBodies;
+        ahead[s][i] = c[i * kRow + j];
+        behind[s][i] = c[j * kRow + i];
+      }
+    }
   }
 };
 
@@ -122,30 +146,51 @@ struct Lines {
   alignas(64) double dx[kGrid], dy[kGrid], dz[kGrid], r[kGrid], t[kGrid];
 };
 
+// The source's velocity and, with kAccel (DX2), its acceleration, in every lane.
+template <class V>
+struct RetardedSource {
+  V x, y, z, wx, wy, wz, bx, by, bz;
+  RetardedSource(const Bodies& b, int i)
+      : x(Splat<V>(b.x[i])), y(Splat<V>(b.y[i])), z(Splat<V>(b.z[i])), wx(Splat<V>(b.vx[i])),
+        wy(Splat<V>(b.vy[i])), wz(Splat<V>(b.vz[i])), bx(Splat<V>(b.ax[i])), by(Splat<V>(b.ay[i])),
+        bz(Splat<V>(b.az[i])) {}
+
+  // The lines to the receivers k.. from the source moved back over the propagation times t.
+  template <bool kAccel>
+  void Lines(const Bodies& b, int k, V t, V& dx, V& dy, V& dz) const {
+    dx = (Load<V>(b.x + k) - x) + wx * t;
+    dy = (Load<V>(b.y + k) - y) + wy * t;
+    dz = (Load<V>(b.z + k) - z) + wz * t;
+    if constexpr (kAccel) {
+      const V h = t * t * Splat<V>(0.5);
+      dx = dx - bx * h;
+      dy = dy - by * h;
+      dz = dz - bz * h;
+    }
+  }
+};
+
 // One pass of the retarded source over every pair: the lines by the propagation times tIn,
-// their propagation times into tOut and, in the last pass, the lines into l. The lanes of the
-// pairs whose line overflowed, or (last pass) lies along the Y-Z plane, are set in the result.
-template <class V, bool kLast>
-MaskOf<V> RetardPass(const Bodies& b, double bs, double inv, const double* tIn, double* tOut, Lines& l) {
+// their propagation times into tOut and, in the last pass, the lines into l. In the last pass
+// the lanes of the pairs whose line overflowed or lies along the Y-Z plane are set in the
+// result; an overflow of an earlier pass makes its times, and so the last pass's lines, not
+// finite.
+template <class V, bool kAccel, bool kLast>
+MaskOf<V> RetardPass(const Bodies& b, double inv, const double* tIn, double* tOut, Lines& l) {
   using M = MaskOf<V>;
-  const V invV = Splat<V>(inv), half = Splat<V>(0.5), zero = {}, one = Splat<V>(1), big = Splat<V>(DBL_MAX);
+  const V invV = Splat<V>(inv), zero = {}, one = Splat<V>(1), big = Splat<V>(DBL_MAX);
   M bad = {};
   for (int i = 0; i < kBodies; ++i) {
-    const V xi = Splat<V>(b.x[i]), yi = Splat<V>(b.y[i]), zi = Splat<V>(b.z[i]);
-    const V wx = Splat<V>(b.vx[i]), wy = Splat<V>(b.vy[i]), wz = Splat<V>(b.vz[i]);
-    const V bx = Splat<V>(bs * b.ax[i]), by = Splat<V>(bs * b.ay[i]), bz = Splat<V>(bs * b.az[i]);
+    const RetardedSource<V> src(b, i);
     for (int k = 0; k < kRow; k += sim::kLanes<V>) {
       const int g = i * kRow + k;
-      const V t = Load<V>(tIn + g), h = t * t * half;
-      const V dx = (Load<V>(b.x + k) - xi) + wx * t - bx * h;
-      const V dy = (Load<V>(b.y + k) - yi) + wy * t - by * h;
-      const V dz = (Load<V>(b.z + k) - zi) + wz * t - bz * h;
+      V dx, dy, dz;
+      src.template Lines<kAccel>(b, k, Load<V>(tIn + g), dx, dy, dz);
       const V rxy2 = dx * dx + dy * dy, r2 = rxy2 + dz * dz;
-      bad |= ~(r2 <= big);
       const V r = Sqrt(r2);
       if constexpr (kLast) {
         const M real = Real<V>(g);
-        bad |= real & ((dx == zero) | ~(rxy2 > zero));
+        bad |= ~(r2 <= big) | (real & ((dx == zero) | ~(rxy2 > zero)));
         Store(l.dx + g, dx);
         Store(l.dy + g, dy);
         Store(l.dz + g, dz);
@@ -207,9 +252,13 @@ bool SeenLines(const Bodies& b, int kod, double vgr, Lines& l) {
   }
   for (int i = 0; i < kBodies; ++i)
     for (int k = i + 1; k < kBodies; ++k) t0[k * kRow + i] = t0[i * kRow + k];
-  const double bs = kod == 1 ? 0 : 1;
-  odd |= RetardPass<V, false>(b, bs, inv, t0, t1, l);
-  odd |= RetardPass<V, true>(b, bs, inv, t1, l.t, l);
+  if (kod == 1) {
+    RetardPass<V, false, false>(b, inv, t0, t1, l);
+    odd |= RetardPass<V, false, true>(b, inv, t1, l.t, l);
+  } else {
+    RetardPass<V, true, false>(b, inv, t0, t1, l);
+    odd |= RetardPass<V, true, true>(b, inv, t1, l.t, l);
+  }
   return !Any(odd);
 }
 
@@ -559,19 +608,145 @@ bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
   return Any(nan != zero);
 }
 
+// A source seen from the receivers over the propagation times: its position, velocity and
+// (kAccel) acceleration at lanes p.. of the bodies twice over.
+// (Loaded where used: the registers do not hold two sources and the sums.) The bodies twice over.
+template <class V>
+struct SourceAt {
+  const Bodies& b;
+  int p;
+  SourceAt(const Bodies& over, int at) : b(over), p(at) {}
+  V x() const { return Load<V>(b.x + p); }
+  V y() const { return Load<V>(b.y + p); }
+  V z() const { return Load<V>(b.z + p); }
+
+  // The lines from the source moved back over the times t to receivers at (px, py, pz); the
+  // lengths squared into r2 and the squares in the XY plane into rxy2.
+  template <bool kAccel>
+  void Lines(V px, V py, V pz, V t, V& dx, V& dy, V& dz, V& rxy2, V& r2) const {
+    dx = (px - x()) + Load<V>(b.vx + p) * t;
+    dy = (py - y()) + Load<V>(b.vy + p) * t;
+    dz = (pz - z()) + Load<V>(b.vz + p) * t;
+    if constexpr (kAccel) {
+      const V h = t * t * Splat<V>(0.5);
+      dx = dx - Load<V>(b.ax + p) * h;
+      dy = dy - Load<V>(b.ay + p) * h;
+      dz = dz - Load<V>(b.az + p) * h;
+    }
+    rxy2 = dx * dx + dy * dy;
+    r2 = rxy2 + dz * dz;
+  }
+
+  // The propagation times over the lines to receivers at (px, py, pz) from the source moved
+  // back over the times t.
+  template <bool kAccel>
+  V Times(V px, V py, V pz, V t, V invV) const {
+    V dx, dy, dz, rxy2, r2;
+    Lines<kAccel>(px, py, pz, t, dx, dy, dz, rxy2, r2);
+    return Sqrt(r2) * invV;
+  }
+
+  // The source's Newtonian pull, numerators c, on receivers at (px, py, pz) that see it over
+  // the propagation times t, added to f (the general forms' pair: the cosines of the line and
+  // the force along it, in their order of operations). The lanes of degenerate lines are set
+  // in bad.
+  template <bool kAccel>
+  void Pull(V px, V py, V pz, V t, V c, MaskOf<V> real, V& fx, V& fy, V& fz, MaskOf<V>& bad) const {
+    const V zero = {}, one = Splat<V>(1), big = Splat<V>(DBL_MAX);
+    V dx, dy, dz, rxy2, r2;
+    Lines<kAccel>(px, py, pz, t, dx, dy, dz, rxy2, r2);
+    bad |= real & (~(r2 <= big) | (dx == zero) | ~(rxy2 > zero));
+    const V inv = one / Sqrt(Select(real, r2, one));
+    const V f0 = c * inv * inv;
+    fx = fx - f0 * (dx * inv);
+    fy = fy - f0 * (dy * inv);
+    fz = fz - f0 * (dz * inv);
+  }
+};
+
+// The Newtonian forces of retarded sources (DX1, DX2) without a velocity-dependent law, into f:
+// each unordered pair (i, j = (i + s) mod 11) once, in lanes i: its present line gives the first
+// propagation time both ways, then the retarded lines j seeing i (ahead) and i seeing j
+// (behind). An overflow in the first pass makes its times, and so the last pass's lines, not
+// finite. The forces on the bodies i are summed over the offsets as they go, those on the
+// bodies j stored by offset and summed at the end. False when a line is degenerate; a force
+// that is not finite leaves its sum so.
+template <class V, bool kAccel>
+bool RetardedForces(const Bodies& b, const Numerators& num, double vgr, double (&f)[3][kRow]) {
+  using M = MaskOf<V>;
+  constexpr int n = sim::kLanes<V>;
+  // The pulls on the bodies j at i + s (the 12th lane's, at 11 + s, a zero), zeros elsewhere.
+  alignas(64) static double ahead[3][kOffsets + 1][kPadded + 2];
+  alignas(64) static double t0[kOffsets + 1][kRow], tAhead[kOffsets + 1][kRow], tBehind[kOffsets + 1][kRow];
+  const V invV = Splat<V>(1 / vgr), zero = {}, one = Splat<V>(1), small = Splat<V>(1e-250),
+          big = Splat<V>(DBL_MAX);
+  M bad = {};
+  V lane;
+  for (int j = 0; j < n; ++j) lane[j] = j;
+  auto realAt = [&](int i) { return Splat<V>(i) + lane < Splat<V>(kBodies); };
+  for (int s = 1; s <= kOffsets; ++s) {
+    for (int i = 0; i < kRow; i += n) {
+      const SourceAt<V> si(b, i), sj(b, i + s);
+      const V dx = sj.x() - si.x(), dy = sj.y() - si.y(), dz = sj.z() - si.z();
+      const V rxy2 = dx * dx + dy * dy, r2 = rxy2 + dz * dz;
+      bad |= realAt(i) & ~((r2 > small) & (r2 <= big) & (dx != zero) & (rxy2 > zero));
+      Store(t0[s] + i, Sqrt(Select(realAt(i), r2, one)) * invV);
+    }
+  }
+  for (int s = 1; s <= kOffsets; ++s) {
+    for (int i = 0; i < kRow; i += n) {
+      const SourceAt<V> si(b, i), sj(b, i + s);
+      const V t = Load<V>(t0[s] + i);
+      Store(tAhead[s] + i, si.template Times<kAccel>(sj.x(), sj.y(), sj.z(), t, invV));
+      Store(tBehind[s] + i, sj.template Times<kAccel>(si.x(), si.y(), si.z(), t, invV));
+    }
+  }
+  for (int i = 0; i < kRow; i += n) {
+    const M real = realAt(i);
+    V fx = zero, fy = zero, fz = zero;
+    for (int s = 1; s <= kOffsets; ++s) {
+      const SourceAt<V> si(b, i), sj(b, i + s);
+      V gx = zero, gy = zero, gz = zero;
+      si.template Pull<kAccel>(sj.x(), sj.y(), sj.z(), Load<V>(tAhead[s] + i), Load<V>(num.ahead[s] + i), real, gx,
+                               gy, gz, bad);
+      Store(ahead[0][s] + i + s, gx);
+      Store(ahead[1][s] + i + s, gy);
+      Store(ahead[2][s] + i + s, gz);
+      sj.template Pull<kAccel>(si.x(), si.y(), si.z(), Load<V>(tBehind[s] + i), Load<V>(num.behind[s] + i), real, fx,
+                               fy, fz, bad);
+    }
+    Store(f[0] + i, fx);
+    Store(f[1] + i, fy);
+    Store(f[2] + i, fz);
+  }
+  for (int c = 0; c < 3; ++c) {
+    for (int k = 0; k < kRow; k += n) {
+      V sum = Load<V>(f[c] + k);
+      for (int s = 1; s <= kOffsets; ++s) sum = sum + (Load<V>(ahead[c][s] + k) + Load<V>(ahead[c][s] + k + kBodies));
+      Store(f[c] + k, sum);
+    }
+  }
+  return !Any(bad);
+}
+
 // The lines of a stage and the accelerations Force / Mass of the bodies into a (a row of 12 per
 // axis); false when a line is degenerate or a force or an acceleration is not finite. In lanes
 // of four where the processor has AVX2, else of two.
 template <class V>
 bool LinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l, bool seen,
                     double (&a)[3][kRow]) {
-  if (!seen && !SeenLines<V>(b, kod, in.vgr, l)) return false;
-  if (!StageForces<V>(b, l, num, in, a[0], a[1], a[2])) return false;
+  if (!in.laws && kod != 0) {
+    if (!(kod == 1 ? RetardedForces<V, false>(b, num, in.vgr, a) : RetardedForces<V, true>(b, num, in.vgr, a)))
+      return false;
+  } else {
+    if (!seen && !SeenLines<V>(b, kod, in.vgr, l)) return false;
+    if (!StageForces<V>(b, l, num, in, a[0], a[1], a[2])) return false;
+  }
   const V big = Splat<V>(DBL_MAX);
   MaskOf<V> bad = {};
   for (int c = 0; c < 3; ++c) {
     for (int k = 0; k < kRow; k += sim::kLanes<V>) {
-      const V q = Load<V>(a[c] + k) / Load<V>(num.mass + k);
+      const V q = Load<V>(a[c] + k) * Load<V>(num.invMass + k);
       bad |= ~(Abs(q) <= big);
       Store(a[c] + k, q);
     }
@@ -609,7 +784,7 @@ struct LastLines {
   Lines lines;
 
   bool SameInputs(const Bodies& from, int k, double v) const {
-    return kod == k && vgr == v && std::memcmp(&b, &from, sizeof b) == 0;
+    return kod == k && vgr == v && b.Same(from);
   }
   void Seen(const Bodies& from, int k, double v, bool valid) {
     std::memcpy(&b, &from, sizeof b);
@@ -656,16 +831,18 @@ bool sim::FastClassicStage() {
   double *x = S.X.data(), *y = S.Y.data(), *z = S.Z.data(), *vx = S.VX.data(), *vy = S.VY.data(), *vz = S.VZ.data();
   static Bodies b;
   for (int m = 0; m < kBodies; ++m) {
-    b.x[m] = x[m] = sv[m];
-    b.y[m] = y[m] = sv[m + 11];
-    b.z[m] = z[m] = sv[m + 22];
-    b.vx[m] = vx[m] = sv[m + 33];
-    b.vy[m] = vy[m] = sv[m + 44];
-    b.vz[m] = vz[m] = sv[m + 55];
+    b.x[m] = b.x[m + kBodies] = x[m] = sv[m];
+    b.y[m] = b.y[m + kBodies] = y[m] = sv[m + 11];
+    b.z[m] = b.z[m + kBodies] = z[m] = sv[m + 22];
+    b.vx[m] = b.vx[m + kBodies] = vx[m] = sv[m + 33];
+    b.vy[m] = b.vy[m + kBodies] = vy[m] = sv[m + 44];
+    b.vz[m] = b.vz[m + kBodies] = vz[m] = sv[m + 55];
   }
-  std::memcpy(b.ax, S.AX.data(), sizeof(double) * kBodies);
-  std::memcpy(b.ay, S.AY.data(), sizeof(double) * kBodies);
-  std::memcpy(b.az, S.AZ.data(), sizeof(double) * kBodies);
+  for (int twice = 0; twice < 2 * kBodies; twice += kBodies) {
+    std::memcpy(b.ax + twice, S.AX.data(), sizeof(double) * kBodies);
+    std::memcpy(b.ay + twice, S.AY.data(), sizeof(double) * kBodies);
+    std::memcpy(b.az + twice, S.AZ.data(), sizeof(double) * kBodies);
+  }
   in.retardedVelocity = retardOn == 1 && kodDX > 0;
   in.kodDRdt = kodDRdt;
   in.kodA2 = S.kodA2;

@@ -1,16 +1,21 @@
 #include "core/calendar.h"
+#include <cmath>
 #include <tuple>
 
 #include "core/state.h"
 #include "platform/events.h"
 #include "simulator/checked_math.h"
 #include "simulator/fast_rhs.h"
+#include "simulator/lanes.h"
 #include "simulator/rhs.h"
 #include "simulator/run.h"
 
 namespace orv {
 
 using sim::Checked;
+using sim::Load;
+using sim::Store;
+using sim::V2;
 using sim::Root;
 
 void EvaluateRightHandSide(bool testText) {
@@ -24,6 +29,48 @@ namespace {
 void Stage(bool testText) {
   if (!testText && S.kodOTO == 0 && sim::FastClassicStage()) return;
   EvaluateRightHandSide(testText);
+}
+
+// k = h d and x = x0 + k w over the first n components, two at a time (the arrays are apart).
+void StageIncrement(int n, double h, double w, const double* d, const double* x0, double* k, double* x) {
+  const V2 hh = {h, h}, ww = {w, w};
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const V2 ki = hh * Load(d + i);
+    Store(k + i, ki);
+    Store(x + i, Load(x0 + i) + ki * ww);
+  }
+  for (; i < n; ++i) {
+    k[i] = h * d[i];
+    x[i] = x0[i] + k[i] * w;
+  }
+}
+
+// The weights' sum of the four stages over a sixth, as a product (a sixth of the divider's
+// work, the last bit of the sum aside) as the Newtonian step takes it.
+constexpr double kSixth = 1.0 / 6;
+inline double Weighted(const double* k1, const double* k2, const double* k3, const double* k4, int i) {
+  return (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]) * kSixth;
+}
+
+// out = x0 + the weighted sum (no x0 when null) over the first n components, when all of them
+// are finite; else false with out as it was.
+bool WeightedSum(int n, const double* x0, const double* k1, const double* k2, const double* k3, const double* k4,
+                 double* out) {
+  const V2 two = {2, 2}, sixth = {kSixth, kSixth}, zero = {0, 0};
+  auto sum = [&](int i) {
+    const V2 w = (Load(k1 + i) + two * Load(k2 + i) + two * Load(k3 + i) + Load(k4 + i)) * sixth;
+    return x0 ? Load(x0 + i) + w : w;
+  };
+  V2 nan = zero;
+  double tail = 0;
+  int i = 0;
+  for (; i + 2 <= n; i += 2) nan += sum(i) * zero;
+  for (; i < n; ++i) tail += ((x0 ? x0[i] : 0) + Weighted(k1, k2, k3, k4, i)) * 0;
+  if (nan[0] != 0 || nan[1] != 0 || tail != 0) return false;
+  for (i = 0; i + 2 <= n; i += 2) Store(out + i, sum(i));
+  for (; i < n; ++i) out[i] = (x0 ? x0[i] : 0) + Weighted(k1, k2, k3, k4, i);
+  return true;
 }
 
 }  // namespace
@@ -48,37 +95,36 @@ void RungeKuttaStep(bool testText) {
   if (n > kWork) RaiseSubscriptOutOfRange();
 
   Stage(testText);
-  for (int i = 0; i < n; ++i) {
-    k1[i] = h * d[i];
-    sv[i] = sv0[i] + k1[i] / 2;
-  }
+  StageIncrement(n, h, 0.5, d, sv0, k1, sv);
   for (int i = 33; i < n; ++i) f1[i] = d[i];
 
   S.Tstage = S.Tint + h / 2;
   S.dTstage = h / 2;
   Stage(testText);
-  for (int i = 0; i < n; ++i) {
-    k2[i] = h * d[i];
-    sv[i] = sv0[i] + k2[i] / 2;
-  }
+  StageIncrement(n, h, 0.5, d, sv0, k2, sv);
   for (int i = 33; i < n; ++i) f2[i] = d[i];
 
   Stage(testText);
-  for (int i = 0; i < n; ++i) {
-    k3[i] = h * d[i];
-    sv[i] = sv0[i] + k3[i];
-  }
+  StageIncrement(n, h, 1, d, sv0, k3, sv);
   for (int i = 33; i < n; ++i) f3[i] = d[i];
 
   S.Tstage = S.Tint + h;
   S.dTstage = h;
   Stage(testText);
   for (int i = 0; i < n; ++i) k4[i] = h * d[i];
-  for (int i = 0; i < n; ++i) sv[i] = Checked(sv0[i] + (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]) / 6);
-  for (int i = 33; i < n; ++i) {
-    f4[i] = d[i];
-    d[i] = (f1[i] + 2 * f2[i] + 2 * f3[i] + f4[i]) / 6;
+  // The weights' sum over a sixth as a product (a sixth of the divider's work, the last bit of
+  // the sum aside), as the Newtonian step takes it. The state is written up to the first
+  // component that is not finite, whose overflow then ends the step.
+  if (!WeightedSum(n, sv0, k1, k2, k3, k4, sv)) {
+    int finite = 0;
+    while (finite < n && std::isfinite(sv0[finite] + Weighted(k1, k2, k3, k4, finite))) {
+      sv[finite] = sv0[finite] + Weighted(k1, k2, k3, k4, finite);
+      ++finite;
+    }
+    Checked(sv0[finite] + Weighted(k1, k2, k3, k4, finite));
   }
+  for (int i = 33; i < n; ++i) f4[i] = d[i];
+  if (n > 33) WeightedSum(n - 33, nullptr, f1 + 33, f2 + 33, f3 + 33, f4 + 33, d + 33);
 
   for (int b = 0; b <= S.NT; ++b) {
     S.X[b] = S.StateVector[b];
