@@ -774,6 +774,90 @@ bool AnyLinesAndForces(const Bodies& b, int kod, const Numerators& num, const St
   return LinesAndForces<V2>(b, kod, num, in, l, seen, a);
 }
 
+// A whole Runge-Kutta step of a run with retarded sources (DX1, DX2) and no force law, as
+// RungeKuttaStep takes it stage by stage with the fast stage: the same stage states, forces
+// and sums, without the per-stage work of a stage taken alone (the checks, the copies of the
+// state, the bodies' arrays). The new state, its derivative and the bodies' arrays are
+// written only when every stage and the new state are sound; false, with nothing changed,
+// when the general forms have to take the step.
+constexpr int kComponents = 6 * kBodies;
+
+template <class V, bool kAccel>
+bool RetardedStep(const Numerators& num, double vgr, double h) {
+  constexpr int n = sim::kLanes<V>;
+  // (Each array a whole vector longer: the lanes past the 11th body of the last block.)
+  constexpr int kLong = kComponents + 8;
+  static Bodies b;
+  alignas(64) static double s0[kLong], k[4][kLong], f[4][3][kRow], out[kLong];
+  const double* sv = S.StateVector.data();
+  std::memcpy(s0, sv, sizeof(double) * kComponents);
+  constexpr std::size_t kBlock = sizeof(double) * kBodies;
+  for (int twice = 0; twice < 2 * kBodies; twice += kBodies) {
+    std::memcpy(b.ax + twice, S.AX.data(), kBlock);
+    std::memcpy(b.ay + twice, S.AY.data(), kBlock);
+    std::memcpy(b.az + twice, S.AZ.data(), kBlock);
+  }
+  double* const blocks[] = {b.x, b.y, b.z, b.vx, b.vy, b.vz};
+  const V big = Splat<V>(DBL_MAX), hh = Splat<V>(h);
+  constexpr double kPart[4] = {0, 0.5, 0.5, 1};
+  for (int st = 0; st < 4; ++st) {
+    // The stage's state, twice over (the lanes past the 11th body of a block are overwritten
+    // by the next, or lie past the bodies).
+    const V part = Splat<V>(kPart[st]);
+    for (int q = 0; q < 6; ++q) {
+      for (int half = 0; half < 2 * kBodies; half += kBodies) {
+        for (int m = 0; m < kRow; m += n) {
+          const int j = kBodies * q + m;
+          const V x = st == 0 ? Load<V>(s0 + j) : Load<V>(s0 + j) + Load<V>(k[st - 1] + j) * part;
+          Store(blocks[q] + half + m, x);
+        }
+      }
+    }
+    double(&a)[3][kRow] = f[st];
+    if (!RetardedForces<V, kAccel>(b, num, vgr, a)) return false;
+    MaskOf<V> bad = {};
+    for (int c = 0; c < 3; ++c) {
+      for (int m = 0; m < kRow; m += sim::kLanes<V>) {
+        const V q = Load<V>(a[c] + m) * Load<V>(num.invMass + m);
+        bad |= ~(Abs(q) <= big);
+        Store(a[c] + m, q);
+      }
+    }
+    if (Any(bad)) return false;
+    for (int c = 0; c < 3; ++c)
+      for (int m = 0; m < kRow; m += n) Store(k[st] + kBodies * c + m, hh * Load<V>(blocks[3 + c] + m));
+    for (int c = 0; c < 3; ++c)
+      for (int m = 0; m < kRow; m += n) Store(k[st] + 33 + kBodies * c + m, hh * Load<V>(a[c] + m));
+  }
+  constexpr double kSixth = 1.0 / 6;
+  const V two = Splat<V>(2), sixth = Splat<V>(kSixth), zero = {};
+  V nan = zero;
+  for (int j = 0; j < kComponents; j += n) {
+    const V x = Load<V>(s0 + j) + (Load<V>(k[0] + j) + two * Load<V>(k[1] + j) + two * Load<V>(k[2] + j) +
+                                   Load<V>(k[3] + j)) * sixth;
+    Store(out + j, x);
+    if (j + n <= kComponents) nan += x * zero;
+  }
+  for (int j = kComponents - kComponents % n; j < kComponents; ++j) nan[0] += out[j] * 0;
+  if (Any(nan != zero)) return false;
+
+  double* d = S.DerivVector.data();
+  std::memcpy(S.StateVector.data(), out, sizeof out);
+  for (int c = 0; c < 3; ++c) {
+    for (int m = 0; m < kBodies; ++m) {
+      d[kBodies * c + m] = blocks[3 + c][m];  // the velocities of the last stage's state
+      d[33 + kBodies * c + m] = (f[0][c][m] + 2 * f[1][c][m] + 2 * f[2][c][m] + f[3][c][m]) * kSixth;
+    }
+  }
+  return true;
+}
+#if ORV_HAVE_V4
+__attribute__((target("avx2"), flatten)) bool RetardedStepAvx2(bool accel, const Numerators& num, double vgr,
+                                                               double h) {
+  return accel ? RetardedStep<sim::V4, true>(num, vgr, h) : RetardedStep<sim::V4, false>(num, vgr, h);
+}
+#endif
+
 // The lines last seen and what they were seen from. The pair kinematics at the end of a step
 // sees the bodies as the first stage of the next step sees them (unless something changed them
 // in between), so that stage takes its lines from here when it finds the same inputs.
@@ -830,18 +914,19 @@ bool sim::FastClassicStage() {
   const double* sv = S.StateVector.data();
   double *x = S.X.data(), *y = S.Y.data(), *z = S.Z.data(), *vx = S.VX.data(), *vy = S.VY.data(), *vz = S.VZ.data();
   static Bodies b;
-  for (int m = 0; m < kBodies; ++m) {
-    b.x[m] = b.x[m + kBodies] = x[m] = sv[m];
-    b.y[m] = b.y[m + kBodies] = y[m] = sv[m + 11];
-    b.z[m] = b.z[m + kBodies] = z[m] = sv[m + 22];
-    b.vx[m] = b.vx[m + kBodies] = vx[m] = sv[m + 33];
-    b.vy[m] = b.vy[m + kBodies] = vy[m] = sv[m + 44];
-    b.vz[m] = b.vz[m + kBodies] = vz[m] = sv[m + 55];
+  // (In blocks: the stage's vector loads wait for these stores to drain, the fewer the sooner.)
+  constexpr std::size_t kBlock = sizeof(double) * kBodies;
+  double* const state[] = {x, y, z, vx, vy, vz};
+  double* const copy[] = {b.x, b.y, b.z, b.vx, b.vy, b.vz};
+  for (int q = 0; q < 6; ++q) {
+    std::memcpy(state[q], sv + kBodies * q, kBlock);
+    std::memcpy(copy[q], sv + kBodies * q, kBlock);
+    std::memcpy(copy[q] + kBodies, sv + kBodies * q, kBlock);
   }
   for (int twice = 0; twice < 2 * kBodies; twice += kBodies) {
-    std::memcpy(b.ax + twice, S.AX.data(), sizeof(double) * kBodies);
-    std::memcpy(b.ay + twice, S.AY.data(), sizeof(double) * kBodies);
-    std::memcpy(b.az + twice, S.AZ.data(), sizeof(double) * kBodies);
+    std::memcpy(b.ax + twice, S.AX.data(), kBlock);
+    std::memcpy(b.ay + twice, S.AY.data(), kBlock);
+    std::memcpy(b.az + twice, S.AZ.data(), kBlock);
   }
   in.retardedVelocity = retardOn == 1 && kodDX > 0;
   in.kodDRdt = kodDRdt;
@@ -877,6 +962,47 @@ bool sim::FastClassicStage() {
     S.IterDX = 2;
     if (S.TxtLines[9] != kLastPass) S.TxtLines[9] = kLastPass;
   }
+  return true;
+}
+
+bool sim::RetardedRungeKuttaStep() {
+  if (S.RetardOn == 0 || (S.kodDX != 1 && S.kodDX != 2) || S.kodPgr != 0 || S.kodOTO != 0) return false;
+  if (S.NT != kBodies - 1 || S.NV != kComponents - 1 || S.ForceExponent != 2) return false;
+  const double vgr = S.Vgr, h = S.CurrentStep;
+  if (!sim::GravitySpeedInRange(vgr) || !IsFinite(S.gamma)) return false;
+  for (int m = 0; m < kBodies; ++m)
+    if (S.Mass[m] == 0 || !IsFinite(S.Mass[m])) return false;
+  static Numerators num;
+  num.Update();
+  const bool accel = S.kodDX == 2;
+  bool done;
+#if ORV_HAVE_V4
+  if (sim::UseFourLanes())
+    done = RetardedStepAvx2(accel, num, vgr, h);
+  else
+#endif
+    done = accel ? RetardedStep<V2, true>(num, vgr, h) : RetardedStep<V2, false>(num, vgr, h);
+  if (!done) return false;
+
+  last.kod = -1;
+  S.StageCounter = 0;
+  S.Tstage = S.Tint + h;
+  S.dTstage = h;
+  static const std::string kLastPass = " число итераций DX=  2";
+  S.IterDX = 2;
+  if (S.TxtLines[9] != kLastPass) S.TxtLines[9] = kLastPass;
+  const double* sv = S.StateVector.data();
+  const double* d = S.DerivVector.data();
+  constexpr std::size_t kBlock = sizeof(double) * kBodies;
+  std::memcpy(S.X.data(), sv, kBlock);
+  std::memcpy(S.Y.data(), sv + 11, kBlock);
+  std::memcpy(S.Z.data(), sv + 22, kBlock);
+  std::memcpy(S.VX.data(), sv + 33, kBlock);
+  std::memcpy(S.VY.data(), sv + 44, kBlock);
+  std::memcpy(S.VZ.data(), sv + 55, kBlock);
+  std::memcpy(S.AX.data(), d + 33, kBlock);
+  std::memcpy(S.AY.data(), d + 44, kBlock);
+  std::memcpy(S.AZ.data(), d + 55, kBlock);
   return true;
 }
 

@@ -18,6 +18,11 @@ inline bool GravitySpeedInRange(double vgr) { return std::fabs(vgr) > 1e-150; }
 // retarded sources (DX1, DX2) and any force law.
 bool FastClassicStage();
 
+// One Runge-Kutta step, as RungeKuttaStep takes it with FastClassicStage at each stage, of a run
+// with retarded sources (DX1, DX2) and no velocity-dependent law; false, having changed
+// nothing, where the general forms (or a stage taken alone) have to take it.
+bool RetardedRungeKuttaStep();
+
 // PairKinematics, the pair arrays it leaves being the ones a later stage or pass reads; the
 // angles and the components of the projections (dVX1 .. dVZ2) only for the test pair, which
 // the test-pair printout shows. Raises the overflow of a quotient as PairKinematics does.
