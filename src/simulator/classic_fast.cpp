@@ -325,17 +325,19 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
                  double (&fy)[kRow], double (&fz)[kRow]) {
   using M = MaskOf<V>;
   constexpr int n = sim::kLanes<V>;
-  for (int k = 0; k < kRow; k += n) {
-    Store(fx + k, V{});
-    Store(fy + k, V{});
-    Store(fz + k, V{});
-  }
   const V zero = {}, one = Splat<V>(1), k1 = Splat<V>(in.k1), k2 = Splat<V>(in.k2), invV = Splat<V>(in.invV),
           invV2 = Splat<V>(in.invV2), vgr = Splat<V>(in.vgr), vgr2 = Splat<V>(in.vgr2);
+  // The pair arrays of a stage are read by no later stage (each takes them afresh from what the
+  // step started from): those of the last stage are the ones the step leaves.
+  auto Keep = [&](double* p, V v, M real) {
+    if (in.stage == 4) Put(p, v, real);
+  };
   V nan = zero;
-  for (int i = 0; i < kBodies; ++i) {
-    const SourceLanes<V> src(b, i);
-    for (int k = 0; k < kRow; k += n) {
+  // A group of receivers at a time, the sources summed in order in registers.
+  for (int k = 0; k < kRow; k += n) {
+    V sumX = zero, sumY = zero, sumZ = zero;
+    for (int i = 0; i < kBodies; ++i) {
+      const SourceLanes<V> src(b, i);
       const int g = i * kRow + k;
       const M real = Real<V>(g);
       const LineLanes<V> ln(l, g);
@@ -343,11 +345,10 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
       const V &ux = ln.ux, &uy = ln.uy, &uz = ln.uz;
       const V c = Load<V>(num.c + g);
       const V f0 = c * inv * inv;
-      nan += f0 * zero;
       if (!in.laws) {
-        Store(fx + k, Load<V>(fx + k) - Select(real, f0 * ux, zero));
-        Store(fy + k, Load<V>(fy + k) - Select(real, f0 * uy, zero));
-        Store(fz + k, Load<V>(fz + k) - Select(real, f0 * uz, zero));
+        sumX = sumX - Select(real, f0 * ux, zero);
+        sumY = sumY - Select(real, f0 * uy, zero);
+        sumZ = sumZ - Select(real, f0 * uz, zero);
         continue;
       }
 
@@ -359,12 +360,12 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
         dv1 = SourceProjection(src, ln, vzx, vzy, vzz);
         dv2 = ReceiverProjection(b, k, ln);
         drdt = dv2 - dv1;
-        Put(Row(S.VXzap, i, k), vzx, real);
-        Put(Row(S.VYzap, i, k), vzy, real);
-        Put(Row(S.VZzap, i, k), vzz, real);
-        Put(Row(S.dV1, i, k), dv1, real);
-        Put(Row(S.dV2, i, k), dv2, real);
-        Put(Row(S.dRdt, i, k), drdt, real);
+        Keep(Row(S.VXzap, i, k), vzx, real);
+        Keep(Row(S.VYzap, i, k), vzy, real);
+        Keep(Row(S.VZzap, i, k), vzz, real);
+        Keep(Row(S.dV1, i, k), dv1, real);
+        Keep(Row(S.dV2, i, k), dv2, real);
+        Keep(Row(S.dRdt, i, k), drdt, real);
         d2 = Load<V>(Row(S.d2Rdt2, i, k));
         if (in.kodA2 == 0) {
           const V change = (dv2 - Load<V>(Row(S.dV20, i, k))) - (dv1 - Load<V>(Row(S.dV10, i, k)));
@@ -380,12 +381,12 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
             const V w = Splat<V>(in.stage == 4 ? 3 * in.h : in.h), part = Splat<V>(in.stage == 4 ? 0.5 : 1);
             av1 = Load<V>(Row(S.AV10, i, k)) + w * dav1 * part;
             av2 = Load<V>(Row(S.AV20, i, k)) + w * dav2 * part;
-            Put(Row(S.AV1, i, k), av1, real);
-            Put(Row(S.AV2, i, k), av2, real);
+            Keep(Row(S.AV1, i, k), av1, real);
+            Keep(Row(S.AV2, i, k), av2, real);
           }
           d2 = av2 - av1;
         }
-        if (in.kodA2 == 0 ? in.midStep : in.kodA2 == 1) Put(Row(S.d2Rdt2, i, k), d2, real);
+        if (in.kodA2 == 0 ? in.midStep : in.kodA2 == 1) Keep(Row(S.d2Rdt2, i, k), d2, real);
       } else {
         dv1 = Load<V>(Row(S.dV1, i, k));
         dv2 = Load<V>(Row(S.dV2, i, k));
@@ -398,7 +399,7 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
         V vz0, accx, accy, accz, da1;
         if (in.kodDRdt == 1) {
           vz0 = Sqrt(vzx * vzx + vzy * vzy + vzz * vzz);
-          Put(Row(S.Vzap, i, k), vz0, real);
+          Keep(Row(S.Vzap, i, k), vz0, real);
           if (in.midStep && in.kodA2 == 0) {
             const V invTs = Splat<V>(in.invTs);
             accx = (vzx - Load<V>(Row(S.PairDX, i, k))) * invTs;
@@ -415,12 +416,12 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
             accz = Load<V>(Row(S.AZzap, i, k));
           }
           if (in.midStep && (in.kodA2 == 0 || in.kodA2 == 1)) {
-            Put(Row(S.AXzap, i, k), accx, real);
-            Put(Row(S.AYzap, i, k), accy, real);
-            Put(Row(S.AZzap, i, k), accz, real);
+            Keep(Row(S.AXzap, i, k), accx, real);
+            Keep(Row(S.AYzap, i, k), accy, real);
+            Keep(Row(S.AZzap, i, k), accz, real);
           }
           da1 = SourceProjection(src, ln, accx, accy, accz);
-          Put(Row(S.dA1, i, k), da1, real);
+          Keep(Row(S.dA1, i, k), da1, real);
         } else {
           vz0 = Load<V>(Row(S.Vzap, i, k));
           accx = Load<V>(Row(S.AXzap, i, k));
@@ -434,7 +435,7 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
           vzz = Load<V>(Row(S.VZzap, i, k));
         }
         const V rf = r - r * dv1 * invV;
-        Put(Row(S.Rf, i, k), rf, real);
+        Keep(Row(S.Rf, i, k), rf, real);
         const V f = -c / (rf * rf * rf) * invV2;
         const V ex = dx - r * vzx * invV;
         const V ey = dy - r * vzy * invV;
@@ -457,9 +458,9 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
         cy = Select(real, cy, none);
         cz = Select(real, cz, none);
         nan += cx * zero + cy * zero + cz * zero;
-        Store(fx + k, Load<V>(fx + k) + cx);
-        Store(fy + k, Load<V>(fy + k) + cy);
-        Store(fz + k, Load<V>(fz + k) + cz);
+        sumX = sumX + cx;
+        sumY = sumY + cy;
+        sumZ = sumZ + cz;
         continue;
       }
 
@@ -492,26 +493,27 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
         default:
           break;
       }
-      f = Select(real, f, zero);
-      nan += f * zero;
-      // The general forms keep the sign each Newtonian component had: none for a silent pair.
-      const V gf = c > zero ? f : c < zero ? -f : zero;
+      // The general forms keep the sign each Newtonian component had (a silent pair, c = 0,
+      // has f = 0). A force that is not finite leaves the sums so.
+      const V gf = Select(c < zero, -f, f);
       V cx = ux, cy = uy;
       if (in.terms) {
         // The velocity terms have turned the azimuth into a full-circle angle by adding the
         // program's Pi once (dX < 0) or twice (dX > 0, dY <= 0); that Pi is not quite pi, and
         // the general form's cosine and sine of the azimuth turn with it: to first order by
-        // delta = n (Pi - pi), n the number of Pi added.
-        const M west = ux < zero;
-        const V delta = west ? Splat<V>(in.piExcess) : uy <= zero ? Splat<V>(2 * in.piExcess) : zero;
-        const V sense = west ? -one : one;
-        cx = sense * Abs(Abs(ux) - delta * sense * uy);
-        cy = uy == zero ? zero : Sense(uy) * Abs(sense * uy + delta * Abs(ux));
+        // delta = n (Pi - pi), n the number of Pi added (a line within 1e-13 of an axis aside,
+        // where the general form's signs differ by as little).
+        const V delta = Select(ux < zero, Splat<V>(in.piExcess), Select(uy <= zero, Splat<V>(2 * in.piExcess), zero));
+        cx = ux - delta * uy;
+        cy = Select(uy == zero, zero, uy + delta * ux);
       }
-      Store(fx + k, Load<V>(fx + k) - Select(real, gf * cx, zero));
-      Store(fy + k, Load<V>(fy + k) - Select(real, gf * cy, zero));
-      Store(fz + k, Load<V>(fz + k) - Select(real, gf * uz, zero));
+      sumX = sumX - Select(real, gf * cx, zero);
+      sumY = sumY - Select(real, gf * cy, zero);
+      sumZ = sumZ - Select(real, gf * uz, zero);
     }
+    Store(fx + k, sumX);
+    Store(fy + k, sumY);
+    Store(fz + k, sumZ);
   }
   return !Any(nan != zero);
 }
