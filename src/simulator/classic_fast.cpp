@@ -27,6 +27,11 @@ namespace {
 
 using sim::Abs;
 using sim::Any;
+using sim::Eq;
+using sim::Gt;
+using sim::Le;
+using sim::Lt;
+using sim::Ne;
 using sim::Load;
 using sim::MaskOf;
 using sim::Select;
@@ -90,11 +95,15 @@ inline void Put(double* p, V v, MaskOf<V> real) {
   Store(p, Select(real, v, Load<V>(p)));
 }
 
+// Lanes of V for the receivers 0 to 7 and of W for the rest, where V has eight; else V alone.
+template <class V, class W>
+constexpr int kSplit = sim::kLanes<V> == 8 ? 8 : kRow;
+
 // The sign the general forms give a velocity component through its direction angle.
 inline double Sense(double v) { return v < 0 ? -1.0 : 1.0; }
 template <class V>
 inline V Sense(V v) {
-  return v < V{} ? Splat<V>(-1) : Splat<V>(1);
+  return Select(Lt(v, V{}), Splat<V>(-1), Splat<V>(1));
 }
 
 inline bool IsFinite(double x) { return std::fabs(x) <= DBL_MAX; }
@@ -176,13 +185,13 @@ struct RetardedSource {
 // result; an overflow of an earlier pass makes its times, and so the last pass's lines, not
 // finite.
 template <class V, bool kAccel, bool kLast>
-MaskOf<V> RetardPass(const Bodies& b, double inv, const double* tIn, double* tOut, Lines& l) {
+bool RetardPassFrom(const Bodies& b, double inv, const double* tIn, double* tOut, Lines& l, int k0, int k1) {
   using M = MaskOf<V>;
   const V invV = Splat<V>(inv), zero = {}, one = Splat<V>(1), big = Splat<V>(DBL_MAX);
   M bad = {};
   for (int i = 0; i < kBodies; ++i) {
     const RetardedSource<V> src(b, i);
-    for (int k = 0; k < kRow; k += sim::kLanes<V>) {
+    for (int k = k0; k < k1; k += sim::kLanes<V>) {
       const int g = i * kRow + k;
       V dx, dy, dz;
       src.template Lines<kAccel>(b, k, Load<V>(tIn + g), dx, dy, dz);
@@ -190,7 +199,7 @@ MaskOf<V> RetardPass(const Bodies& b, double inv, const double* tIn, double* tOu
       const V r = Sqrt(r2);
       if constexpr (kLast) {
         const M real = Real<V>(g);
-        bad |= ~(r2 <= big) | (real & ((dx == zero) | ~(rxy2 > zero)));
+        bad |= ~Le(r2, big) | (real & (Eq(dx, zero) | ~Gt(rxy2, zero)));
         Store(l.dx + g, dx);
         Store(l.dy + g, dy);
         Store(l.dz + g, dz);
@@ -199,67 +208,86 @@ MaskOf<V> RetardPass(const Bodies& b, double inv, const double* tIn, double* tOu
       Store(tOut + g, r * invV);
     }
   }
-  return bad;
+  return Any(bad);
+}
+// Over all receivers, in lanes of V and W.
+template <class V, class W, bool kAccel, bool kLast>
+bool RetardPass(const Bodies& b, double inv, const double* tIn, double* tOut, Lines& l) {
+  constexpr int split = kSplit<V, W>;
+  const bool bad = RetardPassFrom<V, kAccel, kLast>(b, inv, tIn, tOut, l, 0, split);
+  return RetardPassFrom<W, kAccel, kLast>(b, inv, tIn, tOut, l, split, kRow) || bad;
 }
 
 // False when a line is degenerate: two bodies at one place, a line too long to square, or
 // a line along the Y-Z plane (the general forms take a way of their own there, and raise
 // their error when dY is 0 as well).
+// The present lines as the lines, receivers k0 to k1; false when one is degenerate.
 template <class V>
-bool SeenLines(const Bodies& b, int kod, double vgr, Lines& l) {
+bool PresentLinesFrom(const Bodies& b, double inv, Lines& l, int k0, int k1) {
   using M = MaskOf<V>;
-  constexpr int n = sim::kLanes<V>;
-  const double inv = 1 / vgr;
   const V invV = Splat<V>(inv), zero = {}, one = Splat<V>(1), small = Splat<V>(1e-250), big = Splat<V>(DBL_MAX);
-  auto degenerate = [&](V dx, V rxy2, V r2) { return ~((r2 > small) & (r2 <= big) & (dx != zero) & (rxy2 > zero)); };
   M odd = {};
-  if (kod == 0) {
-    // The present lines are the lines.
-    for (int i = 0; i < kBodies; ++i) {
-      const V xi = Splat<V>(b.x[i]), yi = Splat<V>(b.y[i]), zi = Splat<V>(b.z[i]);
-      for (int k = 0; k < kRow; k += n) {
-        const int g = i * kRow + k;
-        const M real = Real<V>(g);
-        const V dx = Load<V>(b.x + k) - xi, dy = Load<V>(b.y + k) - yi, dz = Load<V>(b.z + k) - zi;
-        const V rxy2 = dx * dx + dy * dy, r2 = rxy2 + dz * dz;
-        odd |= real & degenerate(dx, rxy2, r2);
-        Store(l.dx + g, Select(real, dx, one));
-        Store(l.dy + g, Select(real, dy, zero));
-        Store(l.dz + g, Select(real, dz, zero));
-        const V r = Sqrt(Select(real, r2, one));
-        Store(l.r + g, r);
-        Store(l.t + g, r * invV);
-      }
+  for (int i = 0; i < kBodies; ++i) {
+    const V xi = Splat<V>(b.x[i]), yi = Splat<V>(b.y[i]), zi = Splat<V>(b.z[i]);
+    for (int k = k0; k < k1; k += sim::kLanes<V>) {
+      const int g = i * kRow + k;
+      const M real = Real<V>(g);
+      const V dx = Load<V>(b.x + k) - xi, dy = Load<V>(b.y + k) - yi, dz = Load<V>(b.z + k) - zi;
+      const V rxy2 = dx * dx + dy * dy, r2 = rxy2 + dz * dz;
+      odd |= real & ~(Gt(r2, small) & Le(r2, big) & Ne(dx, zero) & Gt(rxy2, zero));
+      Store(l.dx + g, Select(real, dx, one));
+      Store(l.dy + g, Select(real, dy, zero));
+      Store(l.dz + g, Select(real, dz, zero));
+      const V r = Sqrt(Select(real, r2, one));
+      Store(l.r + g, r);
+      Store(l.t + g, r * invV);
     }
-    return !Any(odd);
+  }
+  return !Any(odd);
+}
+
+// False when a line is degenerate: two bodies at one place, a line too long to square, or
+// a line along the Y-Z plane (the general forms take a way of their own there, and raise
+// their error when dY is 0 as well). In lanes of V and W.
+template <class V, class W = V>
+bool SeenLines(const Bodies& b, int kod, double vgr, Lines& l) {
+  using M = MaskOf<W>;
+  constexpr int n = sim::kLanes<W>, split = kSplit<V, W>;
+  const double inv = 1 / vgr;
+  if (kod == 0) {
+    const bool wide = PresentLinesFrom<V>(b, inv, l, 0, split);
+    return PresentLinesFrom<W>(b, inv, l, split, kRow) && wide;
   }
 
   // The present lines give the propagation times of the first pass, the same both ways: each
   // unordered pair (i, k), k > i, once, at i * 12 + k (the lanes past k = 10 spill into the
   // start of the next row, which the copy to the pairs (k, i) then fills).
+  const W invV = Splat<W>(inv), zero = {}, small = Splat<W>(1e-250), big = Splat<W>(DBL_MAX);
+  M odd = {};
   alignas(64) static double t0[kGrid], t1[kGrid];
-  V lane;
+  W lane;
   for (int j = 0; j < n; ++j) lane[j] = j;
   for (int i = 0; i < kBodies - 1; ++i) {
-    const V xi = Splat<V>(b.x[i]), yi = Splat<V>(b.y[i]), zi = Splat<V>(b.z[i]);
+    const W xi = Splat<W>(b.x[i]), yi = Splat<W>(b.y[i]), zi = Splat<W>(b.z[i]);
     for (int k = i + 1; k < kBodies; k += n) {
-      const M real = Splat<V>(k) + lane < Splat<V>(kBodies);
-      const V dx = Load<V>(b.x + k) - xi, dy = Load<V>(b.y + k) - yi, dz = Load<V>(b.z + k) - zi;
-      const V rxy2 = dx * dx + dy * dy, r2 = rxy2 + dz * dz;
-      odd |= real & degenerate(dx, rxy2, r2);
+      const M real = Lt(Splat<W>(k) + lane, Splat<W>(kBodies));
+      const W dx = Load<W>(b.x + k) - xi, dy = Load<W>(b.y + k) - yi, dz = Load<W>(b.z + k) - zi;
+      const W rxy2 = dx * dx + dy * dy, r2 = rxy2 + dz * dz;
+      odd |= real & ~(Gt(r2, small) & Le(r2, big) & Ne(dx, zero) & Gt(rxy2, zero));
       Store(t0 + i * kRow + k, Sqrt(r2) * invV);
     }
   }
   for (int i = 0; i < kBodies; ++i)
     for (int k = i + 1; k < kBodies; ++k) t0[k * kRow + i] = t0[i * kRow + k];
+  bool bad = Any(odd);
   if (kod == 1) {
-    RetardPass<V, false, false>(b, inv, t0, t1, l);
-    odd |= RetardPass<V, false, true>(b, inv, t1, l.t, l);
+    RetardPass<V, W, false, false>(b, inv, t0, t1, l);
+    bad |= RetardPass<V, W, false, true>(b, inv, t1, l.t, l);
   } else {
-    RetardPass<V, true, false>(b, inv, t0, t1, l);
-    odd |= RetardPass<V, true, true>(b, inv, t1, l.t, l);
+    RetardPass<V, W, true, false>(b, inv, t0, t1, l);
+    bad |= RetardPass<V, W, true, true>(b, inv, t1, l.t, l);
   }
-  return !Any(odd);
+  return !bad;
 }
 
 // What a row of pairs takes from its source i, in every lane: the signs of its velocity
@@ -321,8 +349,8 @@ struct StageInputs {
 // forms' order), into f; false when one is not finite. The pair arrays the stage leaves are
 // written as it goes.
 template <class V>
-bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& in, double (&fx)[kRow],
-                 double (&fy)[kRow], double (&fz)[kRow]) {
+bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& in, double (&fx)[kRow],
+                     double (&fy)[kRow], double (&fz)[kRow], int kFirst, int kEnd) {
   using M = MaskOf<V>;
   constexpr int n = sim::kLanes<V>;
   const V zero = {}, one = Splat<V>(1), k1 = Splat<V>(in.k1), k2 = Splat<V>(in.k2), invV = Splat<V>(in.invV),
@@ -334,7 +362,7 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
   };
   V nan = zero;
   // A group of receivers at a time, the sources summed in order in registers.
-  for (int k = 0; k < kRow; k += n) {
+  for (int k = kFirst; k < kEnd; k += n) {
     V sumX = zero, sumY = zero, sumZ = zero;
     for (int i = 0; i < kBodies; ++i) {
       const SourceLanes<V> src(b, i);
@@ -495,7 +523,7 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
       }
       // The general forms keep the sign each Newtonian component had (a silent pair, c = 0,
       // has f = 0). A force that is not finite leaves the sums so.
-      const V gf = Select(c < zero, -f, f);
+      const V gf = Select(Lt(c, zero), -f, f);
       V cx = ux, cy = uy;
       if (in.terms) {
         // The velocity terms have turned the azimuth into a full-circle angle by adding the
@@ -503,9 +531,9 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
         // the general form's cosine and sine of the azimuth turn with it: to first order by
         // delta = n (Pi - pi), n the number of Pi added (a line within 1e-13 of an axis aside,
         // where the general form's signs differ by as little).
-        const V delta = Select(ux < zero, Splat<V>(in.piExcess), Select(uy <= zero, Splat<V>(2 * in.piExcess), zero));
+        const V delta = Select(Lt(ux, zero), Splat<V>(in.piExcess), Select(Le(uy, zero), Splat<V>(2 * in.piExcess), zero));
         cx = ux - delta * uy;
-        cy = Select(uy == zero, zero, uy + delta * ux);
+        cy = Select(Eq(uy, zero), zero, uy + delta * ux);
       }
       sumX = sumX - Select(real, gf * cx, zero);
       sumY = sumY - Select(real, gf * cy, zero);
@@ -515,7 +543,14 @@ bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const S
     Store(fy + k, sumY);
     Store(fz + k, sumZ);
   }
-  return !Any(nan != zero);
+  return !Any(Ne(nan, zero));
+}
+template <class V, class W = V>
+bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& in, double (&fx)[kRow],
+                 double (&fy)[kRow], double (&fz)[kRow]) {
+  constexpr int split = kSplit<V, W>;
+  const bool wide = StageForcesFrom<V>(b, l, num, in, fx, fy, fz, 0, split);
+  return StageForcesFrom<W>(b, l, num, in, fx, fy, fz, split, kRow) && wide;
 }
 
 // What the pair kinematics needs besides the lines.
@@ -528,7 +563,7 @@ struct RateInputs {
 // The pair arrays the kinematics leaves, from the lines; true when a quotient over the step
 // overflowed in some pair.
 template <class V>
-bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
+bool PairRatesFrom(const Bodies& b, const Lines& l, const RateInputs& in, int k0, int k1) {
   using M = MaskOf<V>;
   constexpr int n = sim::kLanes<V>;
   const V zero = {}, half = Splat<V>(0.5), h = Splat<V>(in.h), invH = Splat<V>(in.invH);
@@ -536,7 +571,7 @@ bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
   V nan = zero;
   for (int i = 0; i < kBodies; ++i) {
     const SourceLanes<V> src(b, i);
-    for (int k = 0; k < kRow; k += n) {
+    for (int k = k0; k < k1; k += n) {
       const int g = i * kRow + k;
       const M real = Real<V>(g);
       const LineLanes<V> ln(l, g);
@@ -607,7 +642,13 @@ bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
       Put(Row(S.dA1, i, k), SourceProjection(src, ln, azx, azy, azz), real);
     }
   }
-  return Any(nan != zero);
+  return Any(Ne(nan, zero));
+}
+template <class V, class W = V>
+bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
+  constexpr int split = kSplit<V, W>;
+  const bool wide = PairRatesFrom<V>(b, l, in, 0, split);
+  return PairRatesFrom<W>(b, l, in, split, kRow) || wide;
 }
 
 // A source seen from the receivers over the propagation times: its position, velocity and
@@ -734,22 +775,22 @@ bool RetardedForces(const Bodies& b, const Numerators& num, double vgr, double (
 // The lines of a stage and the accelerations Force / Mass of the bodies into a (a row of 12 per
 // axis); false when a line is degenerate or a force or an acceleration is not finite. In lanes
 // of four where the processor has AVX2, else of two.
-template <class V>
+template <class V, class W = V>
 bool LinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l, bool seen,
                     double (&a)[3][kRow]) {
   if (!in.laws && kod != 0) {
-    if (!(kod == 1 ? RetardedForces<V, false>(b, num, in.vgr, a) : RetardedForces<V, true>(b, num, in.vgr, a)))
+    if (!(kod == 1 ? RetardedForces<W, false>(b, num, in.vgr, a) : RetardedForces<W, true>(b, num, in.vgr, a)))
       return false;
   } else {
-    if (!seen && !SeenLines<V>(b, kod, in.vgr, l)) return false;
-    if (!StageForces<V>(b, l, num, in, a[0], a[1], a[2])) return false;
+    if (!seen && !SeenLines<V, W>(b, kod, in.vgr, l)) return false;
+    if (!StageForces<V, W>(b, l, num, in, a[0], a[1], a[2])) return false;
   }
-  const V big = Splat<V>(DBL_MAX);
-  MaskOf<V> bad = {};
+  const W big = Splat<W>(DBL_MAX);
+  MaskOf<W> bad = {};
   for (int c = 0; c < 3; ++c) {
-    for (int k = 0; k < kRow; k += sim::kLanes<V>) {
-      const V q = Load<V>(a[c] + k) * Load<V>(num.invMass + k);
-      bad |= ~(Abs(q) <= big);
+    for (int k = 0; k < kRow; k += sim::kLanes<W>) {
+      const W q = Load<W>(a[c] + k) * Load<W>(num.invMass + k);
+      bad |= ~Le(Abs(q), big);
       Store(a[c] + k, q);
     }
   }
@@ -767,10 +808,23 @@ __attribute__((target("avx2"), flatten)) bool SeenLinesAvx2(const Bodies& b, int
 __attribute__((target("avx2"), flatten)) bool PairRatesAvx2(const Bodies& b, const Lines& l, const RateInputs& in) {
   return PairRates<sim::V4>(b, l, in);
 }
+// The velocity-dependent laws in eight lanes (the receivers 0 to 7) and four (the rest).
+__attribute__((ORV_AVX512, flatten)) bool LinesAndForcesAvx512(const Bodies& b, int kod, const Numerators& num,
+                                                                const StageInputs& in, Lines& l, bool seen,
+                                                                double (&a)[3][kRow]) {
+  return LinesAndForces<sim::V8, sim::V4>(b, kod, num, in, l, seen, a);
+}
+__attribute__((ORV_AVX512, flatten)) bool SeenLinesAvx512(const Bodies& b, int kod, double vgr, Lines& l) {
+  return SeenLines<sim::V8, sim::V4>(b, kod, vgr, l);
+}
+__attribute__((ORV_AVX512, flatten)) bool PairRatesAvx512(const Bodies& b, const Lines& l, const RateInputs& in) {
+  return PairRates<sim::V8, sim::V4>(b, l, in);
+}
 #endif
 bool AnyLinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l, bool seen,
                        double (&a)[3][kRow]) {
 #if ORV_HAVE_V4
+  if (in.laws && sim::UseEightLanes()) return LinesAndForcesAvx512(b, kod, num, in, l, seen, a);
   if (sim::UseFourLanes()) return LinesAndForcesAvx2(b, kod, num, in, l, seen, a);
 #endif
   return LinesAndForces<V2>(b, kod, num, in, l, seen, a);
@@ -881,12 +935,14 @@ struct LastLines {
 LastLines last;
 bool AnySeenLines(const Bodies& b, int kod, double vgr, Lines& l) {
 #if ORV_HAVE_V4
+  if (sim::UseEightLanes()) return SeenLinesAvx512(b, kod, vgr, l);
   if (sim::UseFourLanes()) return SeenLinesAvx2(b, kod, vgr, l);
 #endif
   return SeenLines<V2>(b, kod, vgr, l);
 }
 bool AnyPairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
 #if ORV_HAVE_V4
+  if (sim::UseEightLanes()) return PairRatesAvx512(b, l, in);
   if (sim::UseFourLanes()) return PairRatesAvx2(b, l, in);
 #endif
   return PairRates<V2>(b, l, in);

@@ -1,13 +1,18 @@
 #pragma once
-// Doubles a few at a time (two, or four where the processor has AVX2), at any address of a
+// Doubles a few at a time (two, four where the processor has AVX2, eight with AVX-512), at any address of a
 // double: the simulator's fast forms run their plain loops over the bodies and pairs with
 // these where the compiler would not. Lanes of IEEE add, multiply, divide and square root give
 // each lane the bits the scalar operation gives; nothing here fuses a multiply into an add.
 //
-// Four-lane code is built for AVX2 alone (target("avx2"): no fused multiply-add) and runs
-// only where UseFourLanes(); the helpers below are inlined into it (flatten), so GCC's note on the
-// ABI of four-lane arguments outside AVX code does not apply to them.
+// Four-lane code is built for AVX2 and runs only where UseFourLanes(), eight-lane code for
+// AVX-512 where UseEightLanes(); the helpers below are inlined into them (flatten), so GCC's
+// note on the ABI of wide arguments outside AVX code does not apply to them. The build keeps
+// multiplies and adds apart (-ffp-contract=off), also where a target has fused ones.
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace orv::sim {
 
@@ -52,6 +57,29 @@ inline V Abs(V v) {
   return (V)((M)v & ~(M)Splat<V>(-0.0));
 }
 
+// Comparisons lane by lane into lane masks, false where either is NaN. (Eight lanes have their
+// own forms below: GCC takes the operators on them one lane at a time.)
+template <class V>
+inline MaskOf<V> Lt(V a, V b) {
+  return a < b;
+}
+template <class V>
+inline MaskOf<V> Le(V a, V b) {
+  return a <= b;
+}
+template <class V>
+inline MaskOf<V> Gt(V a, V b) {
+  return a > b;
+}
+template <class V>
+inline MaskOf<V> Eq(V a, V b) {
+  return a == b;
+}
+template <class V>
+inline MaskOf<V> Ne(V a, V b) {
+  return ~Eq(a, b);
+}
+
 template <class M>
 inline bool Any(M m) {
   long long a = 0;
@@ -73,18 +101,38 @@ typedef double V4 __attribute__((vector_size(32)));
 
 __attribute__((target("avx2"))) inline V4 Sqrt(V4 v) { return __builtin_ia32_sqrtpd256(v); }
 
+typedef double V8 __attribute__((vector_size(64)));
+#define ORV_AVX512 target("avx2,avx512f,avx512dq,avx512vl")
+__attribute__((ORV_AVX512)) inline V8 Sqrt(V8 v) {
+  return __builtin_ia32_sqrtpd512_mask(v, v, static_cast<__mmask8>(-1), _MM_FROUND_CUR_DIRECTION);
+}
+__attribute__((ORV_AVX512)) inline MaskOf<V8> Lanes(__mmask8 m) { return (MaskOf<V8>)_mm512_movm_epi64(m); }
+__attribute__((ORV_AVX512)) inline MaskOf<V8> Lt(V8 a, V8 b) { return Lanes(_mm512_cmp_pd_mask(a, b, _CMP_LT_OQ)); }
+__attribute__((ORV_AVX512)) inline MaskOf<V8> Le(V8 a, V8 b) { return Lanes(_mm512_cmp_pd_mask(a, b, _CMP_LE_OQ)); }
+__attribute__((ORV_AVX512)) inline MaskOf<V8> Gt(V8 a, V8 b) { return Lanes(_mm512_cmp_pd_mask(a, b, _CMP_GT_OQ)); }
+__attribute__((ORV_AVX512)) inline MaskOf<V8> Eq(V8 a, V8 b) { return Lanes(_mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ)); }
+
 #endif
 
-// Whether the fast forms run in four lanes: where the processor has AVX2, unless a test asks
-// for two (so that both forms are tested on one machine).
-inline bool& TwoLanesOnly() {
-  static bool only = false;
-  return only;
+// The most lanes the fast forms may take (2, 4 or 8), where the processor has them: a test
+// lowers it so that every form is tested on one machine.
+inline int& LaneLimit() {
+  static int limit = 8;
+  return limit;
 }
 inline bool UseFourLanes() {
 #if ORV_HAVE_V4
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2 && !TwoLanesOnly();
+  return avx2 && LaneLimit() >= 4;
+#else
+  return false;
+#endif
+}
+inline bool UseEightLanes() {
+#if ORV_HAVE_V4
+  static const bool avx512 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+                             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
+  return avx512 && LaneLimit() >= 8;
 #else
   return false;
 #endif

@@ -124,9 +124,10 @@ TEST(FastPairKinematics, AQuotientThatOverflowsFailsAsInTheGeneralForm) {
   }
 }
 
-// The fast forms run two or four pairs at a time, as the processor allows: each way gives
-// every value the same bits. (Where the processor has no AVX2 both runs take two.)
-TEST(FastStep, TwoAndFourLanesGiveTheSameBits) {
+// The fast forms run two, four or eight pairs at a time, as the processor allows: each way
+// gives every value the same bits. (Where the processor lacks the wider lanes, the runs that
+// would take them take the widest it has.)
+TEST(FastStep, TwoFourAndEightLanesGiveTheSameBits) {
   const Model models[] = {
       {"DX1", 1, 1, 0, 0},
       {"DX2", 1, 2, 0, 0},
@@ -141,9 +142,9 @@ TEST(FastStep, TwoAndFourLanesGiveTheSameBits) {
   };
   for (const int kodA2 : {0, 1}) {
     for (const Model& m : models) {
-      std::vector<double> state[2];
-      for (const bool two : {true, false}) {
-        sim::TwoLanesOnly() = two;
+      std::vector<double> state[3];
+      for (const int lanes : {2, 4, 8}) {
+        sim::LaneLimit() = lanes;
         Moving(m);
         S.kodA2 = static_cast<int16_t>(kodA2);
         ASSERT_TRUE(sim::FastClassicStage()) << m.name;
@@ -154,14 +155,15 @@ TEST(FastStep, TwoAndFourLanesGiveTheSameBits) {
           RungeKuttaStep(false);
           ASSERT_TRUE(sim::FastPairKinematics()) << m.name;
         }
-        auto& out = state[two ? 0 : 1];
+        auto& out = state[lanes / 4];
         out.assign(S.StateVector.begin(), S.StateVector.begin() + 66);
         out.insert(out.end(), S.DerivVector.begin(), S.DerivVector.begin() + 66);
         for (int i = 0; i <= 10; ++i) out.insert(out.end(), S.dRdt[i].begin(), S.dRdt[i].begin() + 11);
       }
-      sim::TwoLanesOnly() = false;
-      EXPECT_EQ(std::memcmp(state[0].data(), state[1].data(), state[0].size() * sizeof(double)), 0)
-          << m.name << ", kodA2 " << kodA2;
+      sim::LaneLimit() = 8;
+      for (const int wide : {1, 2})
+        EXPECT_EQ(std::memcmp(state[0].data(), state[wide].data(), state[0].size() * sizeof(double)), 0)
+            << m.name << ", kodA2 " << kodA2 << ", " << 4 * wide << " lanes";
     }
   }
 }
