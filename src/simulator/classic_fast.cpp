@@ -515,7 +515,10 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
           const V vk2 = vxk * vxk + vyk * vyk + vzk * vzk;
           const V vi2 = Splat<V>(b.vx[i] * b.vx[i] + b.vy[i] * b.vy[i] + b.vz[i] * b.vz[i]);
           const V twoV = Splat<V>(2 * in.vgr);
-          f = f0 * Sqrt(vgr2 + vk2 - twoV * dv2) / Sqrt(vgr2 + vi2 - twoV * dv1);
+          // One root of the quotient (the last bits aside); a negative radicand, the general
+          // form's error, makes it NaN.
+          const V up = vgr2 + vk2 - twoV * dv2, down = vgr2 + vi2 - twoV * dv1;
+          f = f0 * Sqrt(Select(Lt(up, zero) | Lt(down, zero), Splat<V>(NAN), up / down));
           break;
         }
         default:

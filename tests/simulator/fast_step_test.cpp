@@ -100,6 +100,9 @@ TEST(FastStep, LeavesALineAlongYToTheGeneralForms) {
       Place(5, S.X[5], S.Y[5], S.Z[5]);
     }
     EXPECT_FALSE(NewtonRungeKuttaStep()) << m.name;
+    const std::vector<double> state(S.StateVector.begin(), S.StateVector.end());
+    EXPECT_FALSE(sim::RetardedRungeKuttaStep()) << m.name;
+    EXPECT_EQ(std::vector<double>(S.StateVector.begin(), S.StateVector.end()), state) << m.name;
     EXPECT_FALSE(sim::FastClassicStage()) << m.name;
     EXPECT_EQ(S.StageCounter, 0) << m.name;
   }

@@ -41,6 +41,7 @@ const Variant kVariants[] = {
     {"Gerber closed form without retarded sources", 1, 0, 4, 1, 0, 0, 3, 6},
     {"Newton, the Sun and Mercury alone", 0, 0, 0, 0, 0, 0, 0, 0, Bodies::SunAndMercury},
     {"Newton, the Sun unmoved", 0, 0, 0, 0, 0, 0, 0, 0, Bodies::SunUnmoved},
+    {"DX2, the Sun unmoved", 1, 2, 0, 0, 0, 0, 0, 0, Bodies::SunUnmoved},
     {"Weber, the Sun and Mercury alone", 1, 2, 2, 1, 0, 0, 0.5, 1, Bodies::SunAndMercury},
 };
 
