@@ -655,8 +655,8 @@ bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
 }
 
 // A source seen from the receivers over the propagation times: its position, velocity and
-// (kAccel) acceleration at lanes p.. of the bodies twice over.
-// (Loaded where used: the registers do not hold two sources and the sums.) The bodies twice over.
+// (kAccel) acceleration at lanes p.. of the bodies twice over, loaded where used (the registers
+// do not hold two sources and the sums).
 template <class V>
 struct SourceAt {
   const Bodies& b;

@@ -112,9 +112,8 @@ void RungeKuttaStep(bool testText) {
   S.dTstage = h;
   Stage(testText);
   for (int i = 0; i < n; ++i) k4[i] = h * d[i];
-  // The weights' sum over a sixth as a product (a sixth of the divider's work, the last bit of
-  // the sum aside), as the Newtonian step takes it. The state is written up to the first
-  // component that is not finite, whose overflow then ends the step.
+  // A new state that is not finite is written up to its first such component, whose overflow
+  // then ends the step.
   if (!WeightedSum(n, sv0, k1, k2, k3, k4, sv)) {
     int finite = 0;
     while (finite < n && std::isfinite(sv0[finite] + Weighted(k1, k2, k3, k4, finite))) {

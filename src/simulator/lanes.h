@@ -1,8 +1,9 @@
 #pragma once
-// Doubles a few at a time (two, four where the processor has AVX2, eight with AVX-512), at any address of a
-// double: the simulator's fast forms run their plain loops over the bodies and pairs with
-// these where the compiler would not. Lanes of IEEE add, multiply, divide and square root give
-// each lane the bits the scalar operation gives; nothing here fuses a multiply into an add.
+// Doubles a few at a time (two, four where the processor has AVX2, eight with AVX-512), at any
+// address of a double: the simulator's fast forms run their plain loops over the bodies and
+// pairs with these where the compiler would not. Lanes of IEEE add, multiply, divide and square
+// root give each lane the bits the scalar operation gives; nothing here fuses a multiply into an
+// add.
 //
 // Four-lane code is built for AVX2 and runs only where UseFourLanes(), eight-lane code for
 // AVX-512 where UseEightLanes(); the helpers below are inlined into them (flatten), so GCC's
