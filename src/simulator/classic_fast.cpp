@@ -1046,24 +1046,10 @@ bool sim::RetardedRungeKuttaStep() {
   if (!done) return false;
 
   last.kod = -1;
-  S.StageCounter = 0;
-  S.Tstage = S.Tint + h;
-  S.dTstage = h;
   static const std::string kLastPass = " число итераций DX=  2";
   S.IterDX = 2;
   if (S.TxtLines[9] != kLastPass) S.TxtLines[9] = kLastPass;
-  const double* sv = S.StateVector.data();
-  const double* d = S.DerivVector.data();
-  constexpr std::size_t kBlock = sizeof(double) * kBodies;
-  std::memcpy(S.X.data(), sv, kBlock);
-  std::memcpy(S.Y.data(), sv + 11, kBlock);
-  std::memcpy(S.Z.data(), sv + 22, kBlock);
-  std::memcpy(S.VX.data(), sv + 33, kBlock);
-  std::memcpy(S.VY.data(), sv + 44, kBlock);
-  std::memcpy(S.VZ.data(), sv + 55, kBlock);
-  std::memcpy(S.AX.data(), d + 33, kBlock);
-  std::memcpy(S.AY.data(), d + 44, kBlock);
-  std::memcpy(S.AZ.data(), d + 55, kBlock);
+  sim::FinishWholeStep(h);
   return true;
 }
 

@@ -23,6 +23,11 @@ bool FastClassicStage();
 // nothing, where the general forms (or a stage taken alone) have to take it.
 bool RetardedRungeKuttaStep();
 
+// What a whole step of 11 bodies leaves besides the new state (StateVector) and its derivative
+// (DerivVector): the stage clock at the step's end and the bodies' arrays, the new state and
+// the mean accelerations.
+void FinishWholeStep(double h);
+
 // PairKinematics, the pair arrays it leaves being the ones a later stage or pass reads; the
 // angles and the components of the projections (dVX1 .. dVZ2) only for the test pair, which
 // the test-pair printout shows. Raises the overflow of a quotient as PairKinematics does.

@@ -297,10 +297,14 @@ bool NewtonRungeKuttaStep() {
                         : (t.contiguous ? Step<false, true>(t, h) : Step<false, false>(t, h));
   if (!done) return false;
 
+  sim::FinishWholeStep(h);
+  return true;
+}
+
+void sim::FinishWholeStep(double h) {
   S.StageCounter = 0;
   S.Tstage = S.Tint + h;
   S.dTstage = h;
-  // The bodies' arrays hold the new state and the mean accelerations.
   const double* sv = S.StateVector.data();
   const double* d = S.DerivVector.data();
   constexpr std::size_t kBlock = kBodies * sizeof(double);
@@ -313,7 +317,6 @@ bool NewtonRungeKuttaStep() {
   std::memcpy(S.AX.data(), d + 33, kBlock);
   std::memcpy(S.AY.data(), d + 44, kBlock);
   std::memcpy(S.AZ.data(), d + 55, kBlock);
-  return true;
 }
 
 }  // namespace orv
