@@ -424,10 +424,11 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
 
       if (in.law == 5) {
         // Liénard-Wiechert, a vector law of its own.
-        V vz0, accx, accy, accz, da1;
+        V vz2, accx, accy, accz, da1;  // vz2: the square of the speed seen
         if (in.kodDRdt == 1) {
-          vz0 = Sqrt(vzx * vzx + vzy * vzy + vzz * vzz);
-          Keep(Row(S.Vzap, i, k), vz0, real);
+          // (Its root, the general form's speed, is only kept: the law takes the square.)
+          vz2 = vzx * vzx + vzy * vzy + vzz * vzz;
+          if (in.stage == 4) Keep(Row(S.Vzap, i, k), Sqrt(vz2), real);
           if (in.midStep && in.kodA2 == 0) {
             const V invTs = Splat<V>(in.invTs);
             accx = (vzx - Load<V>(Row(S.PairDX, i, k))) * invTs;
@@ -451,7 +452,8 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
           da1 = SourceProjection(src, ln, accx, accy, accz);
           Keep(Row(S.dA1, i, k), da1, real);
         } else {
-          vz0 = Load<V>(Row(S.Vzap, i, k));
+          const V vz0 = Load<V>(Row(S.Vzap, i, k));
+          vz2 = vz0 * vz0;
           accx = Load<V>(Row(S.AXzap, i, k));
           accy = Load<V>(Row(S.AYzap, i, k));
           accz = Load<V>(Row(S.AZzap, i, k));
@@ -470,7 +472,7 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
         const V ez = dz - r * vzz * invV;
         V cx, cy, cz;
         if (in.kodLW == 0) {
-          const V m = vgr2 + k1 * r * da1 - vz0 * vz0;
+          const V m = vgr2 + k1 * r * da1 - vz2;
           const V rrk = r * rf * k2;
           cx = (m * ex - rrk * accx) * f;
           cy = (m * ey - rrk * accy) * f;
