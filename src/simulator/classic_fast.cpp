@@ -975,14 +975,13 @@ bool sim::FastClassicStage() {
   if (in.terms && in.midStep && h == 0) return false;
 
   const double* sv = S.StateVector.data();
-  double *x = S.X.data(), *y = S.Y.data(), *z = S.Z.data(), *vx = S.VX.data(), *vy = S.VY.data(), *vz = S.VZ.data();
   static Bodies b;
-  // (In blocks: the stage's vector loads wait for these stores to drain, the fewer the sooner.)
+  // (In blocks: the stage's vector loads wait for these stores to drain, the fewer the sooner.
+  // The bodies' arrays are left to the step's end: a general stage takes its own from the
+  // state.)
   constexpr std::size_t kBlock = sizeof(double) * kBodies;
-  double* const state[] = {x, y, z, vx, vy, vz};
   double* const copy[] = {b.x, b.y, b.z, b.vx, b.vy, b.vz};
   for (int q = 0; q < 6; ++q) {
-    std::memcpy(state[q], sv + kBodies * q, kBlock);
     std::memcpy(copy[q], sv + kBodies * q, kBlock);
     std::memcpy(copy[q] + kBodies, sv + kBodies * q, kBlock);
   }

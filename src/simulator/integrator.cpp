@@ -53,24 +53,25 @@ inline double Weighted(const double* k1, const double* k2, const double* k3, con
   return (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]) * kSixth;
 }
 
-// out = x0 + the weighted sum (no x0 when null) over the first n components, when all of them
-// are finite; else false with out as it was.
+// out = x0 + the weighted sum (no x0 when null) over the first n components; false when one of
+// them is not finite.
 bool WeightedSum(int n, const double* x0, const double* k1, const double* k2, const double* k3, const double* k4,
                  double* out) {
   const V2 two = {2, 2}, sixth = {kSixth, kSixth}, zero = {0, 0};
-  auto sum = [&](int i) {
-    const V2 w = (Load(k1 + i) + two * Load(k2 + i) + two * Load(k3 + i) + Load(k4 + i)) * sixth;
-    return x0 ? Load(x0 + i) + w : w;
-  };
   V2 nan = zero;
   double tail = 0;
   int i = 0;
-  for (; i + 2 <= n; i += 2) nan += sum(i) * zero;
-  for (; i < n; ++i) tail += ((x0 ? x0[i] : 0) + Weighted(k1, k2, k3, k4, i)) * 0;
-  if (nan[0] != 0 || nan[1] != 0 || tail != 0) return false;
-  for (i = 0; i + 2 <= n; i += 2) Store(out + i, sum(i));
-  for (; i < n; ++i) out[i] = (x0 ? x0[i] : 0) + Weighted(k1, k2, k3, k4, i);
-  return true;
+  for (; i + 2 <= n; i += 2) {
+    V2 x = (Load(k1 + i) + two * Load(k2 + i) + two * Load(k3 + i) + Load(k4 + i)) * sixth;
+    if (x0) x = Load(x0 + i) + x;
+    Store(out + i, x);
+    nan += x * zero;
+  }
+  for (; i < n; ++i) {
+    out[i] = (x0 ? x0[i] : 0) + Weighted(k1, k2, k3, k4, i);
+    tail += out[i] * 0;
+  }
+  return nan[0] == 0 && nan[1] == 0 && tail == 0;
 }
 
 }  // namespace
@@ -112,15 +113,13 @@ void RungeKuttaStep(bool testText) {
   S.dTstage = h;
   Stage(testText);
   for (int i = 0; i < n; ++i) k4[i] = h * d[i];
-  // A new state that is not finite is written up to its first such component, whose overflow
-  // then ends the step.
+  // A new state that is not finite is left written up to its first such component (the rest
+  // the last stage's state), whose overflow then ends the step.
   if (!WeightedSum(n, sv0, k1, k2, k3, k4, sv)) {
-    int finite = 0;
-    while (finite < n && std::isfinite(sv0[finite] + Weighted(k1, k2, k3, k4, finite))) {
-      sv[finite] = sv0[finite] + Weighted(k1, k2, k3, k4, finite);
-      ++finite;
-    }
-    Checked(sv0[finite] + Weighted(k1, k2, k3, k4, finite));
+    int first = 0;
+    while (std::isfinite(sv[first])) ++first;
+    for (int i = first; i < n; ++i) sv[i] = sv0[i] + k3[i] * 1.0;
+    Checked(sv0[first] + Weighted(k1, k2, k3, k4, first));
   }
   for (int i = 33; i < n; ++i) f4[i] = d[i];
   if (n > 33) WeightedSum(n - 33, nullptr, f1 + 33, f2 + 33, f3 + 33, f4 + 33, d + 33);
