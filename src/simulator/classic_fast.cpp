@@ -843,8 +843,11 @@ bool AnyLinesAndForces(const Bodies& b, int kod, const Numerators& num, const St
 // when the general forms have to take the step.
 constexpr int kComponents = 6 * kBodies;
 
-template <class V, bool kAccel>
-bool RetardedStep(const Numerators& num, double vgr, double h) {
+// The step in lanes of V from the accelerations of each stage: accelerations(b, stage, a)
+// puts into a (a row of 12 per axis) those of the bodies b (the stage's state twice over), or
+// is false.
+template <class V, class Accelerations>
+bool WholeStep(double h, Accelerations&& accelerations) {
   constexpr int n = sim::kLanes<V>;
   // (Each array a whole vector longer: the lanes past the 11th body of the last block.)
   constexpr int kLong = kComponents + 8;
@@ -859,7 +862,7 @@ bool RetardedStep(const Numerators& num, double vgr, double h) {
     std::memcpy(b.az + twice, S.AZ.data(), kBlock);
   }
   double* const blocks[] = {b.x, b.y, b.z, b.vx, b.vy, b.vz};
-  const V big = Splat<V>(DBL_MAX), hh = Splat<V>(h);
+  const V hh = Splat<V>(h);
   constexpr double kPart[4] = {0, 0.5, 0.5, 1};
   for (int st = 0; st < 4; ++st) {
     // The stage's state, twice over (the lanes past the 11th body of a block are overwritten
@@ -875,16 +878,7 @@ bool RetardedStep(const Numerators& num, double vgr, double h) {
       }
     }
     double(&a)[3][kRow] = f[st];
-    if (!RetardedForces<V, kAccel>(b, num, vgr, a)) return false;
-    MaskOf<V> bad = {};
-    for (int c = 0; c < 3; ++c) {
-      for (int m = 0; m < kRow; m += sim::kLanes<V>) {
-        const V q = Load<V>(a[c] + m) * Load<V>(num.invMass + m);
-        bad |= ~(Abs(q) <= big);
-        Store(a[c] + m, q);
-      }
-    }
-    if (Any(bad)) return false;
+    if (!accelerations(b, st, a)) return false;
     for (int c = 0; c < 3; ++c)
       for (int m = 0; m < kRow; m += n) Store(k[st] + kBodies * c + m, hh * Load<V>(blocks[3 + c] + m));
     for (int c = 0; c < 3; ++c)
@@ -903,7 +897,7 @@ bool RetardedStep(const Numerators& num, double vgr, double h) {
   if (Any(nan != zero)) return false;
 
   double* d = S.DerivVector.data();
-  std::memcpy(S.StateVector.data(), out, sizeof out);
+  std::memcpy(S.StateVector.data(), out, sizeof(double) * kComponents);
   for (int c = 0; c < 3; ++c) {
     for (int m = 0; m < kBodies; ++m) {
       d[kBodies * c + m] = blocks[3 + c][m];  // the velocities of the last stage's state
@@ -911,6 +905,23 @@ bool RetardedStep(const Numerators& num, double vgr, double h) {
     }
   }
   return true;
+}
+
+template <class V, bool kAccel>
+bool RetardedStep(const Numerators& num, double vgr, double h) {
+  const V big = Splat<V>(DBL_MAX);
+  return WholeStep<V>(h, [&](const Bodies& b, int, double (&a)[3][kRow]) {
+    if (!RetardedForces<V, kAccel>(b, num, vgr, a)) return false;
+    MaskOf<V> bad = {};
+    for (int c = 0; c < 3; ++c) {
+      for (int m = 0; m < kRow; m += sim::kLanes<V>) {
+        const V q = Load<V>(a[c] + m) * Load<V>(num.invMass + m);
+        bad |= ~(Abs(q) <= big);
+        Store(a[c] + m, q);
+      }
+    }
+    return !Any(bad);
+  });
 }
 #if ORV_HAVE_V4
 __attribute__((target("avx2"), flatten)) bool RetardedStepAvx2(bool accel, const Numerators& num, double vgr,
