@@ -966,7 +966,11 @@ bool AnyPairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
 
 }  // namespace
 
-bool sim::FastClassicStage() {
+namespace {
+
+// The inputs of the stages of a "Классика" step, and `kod` the retardation the lines take;
+// false where the general forms have to take the step.
+bool StageInputsOfStep(StageInputs& in, int& kod) {
   const int16_t retardOn = S.RetardOn, kodDX = S.kodDX, law = S.kodPgr, kodDRdt = S.kodDRdt;
   const bool retarded = retardOn != 0 && kodDX != 0;
   const bool laws = law != 0 && retardOn != 0;
@@ -976,14 +980,51 @@ bool sim::FastClassicStage() {
   const double* mass = S.Mass.data();
   for (int m = 0; m < kBodies; ++m)
     if (mass[m] == 0 || !IsFinite(mass[m])) return false;
-  StageInputs in;
-  in.stage = laws ? S.StageCounter + 1 : S.StageCounter;
+  kod = retarded ? kodDX : 0;
   in.law = law;
   in.laws = laws;
   in.terms = laws && kodDRdt != 0;
-  in.midStep = in.stage >= 2 && in.stage <= 4;
-  // The quotients over the time since the start of the step (a zero step is the general forms' error).
-  if (in.terms && in.midStep && h == 0) return false;
+  in.retardedVelocity = retardOn == 1 && kodDX > 0;
+  in.kodDRdt = kodDRdt;
+  in.kodA2 = S.kodA2;
+  in.kodLW = S.kodLW;
+  in.vgr = vgr;
+  in.h = h;
+  in.k1 = S.kPgr1;
+  in.k2 = S.kPgr2;
+  in.vgr2 = vgr * vgr;
+  // Divisions by the same number, as products with its inverse.
+  in.invV = 1 / vgr;
+  in.invV2 = 1 / in.vgr2;
+  in.invH = 1 / h;
+  in.piExcess = S.Pi - M_PI;
+  return true;
+}
+
+// The stage (1 to 4 with a law, else 0) into the inputs; false where its quotients over the
+// time since the start of the step would divide by 0 (the general forms' error).
+bool AtStage(StageInputs& in, int stage) {
+  const double h = in.h;
+  in.stage = stage;
+  in.midStep = stage >= 2 && stage <= 4;
+  in.ts = stage == 4 ? h : h / 2;  // time since the start of the step at stages 2 to 4
+  in.invTs = 1 / in.ts;
+  return !(in.terms && in.midStep && h == 0);
+}
+
+// What a "Классика" step with retarded sources shows of them.
+void ShowRetardation() {
+  static const std::string kLastPass = " число итераций DX=  2";
+  S.IterDX = 2;
+  if (S.TxtLines[9] != kLastPass) S.TxtLines[9] = kLastPass;
+}
+
+}  // namespace
+
+bool sim::FastClassicStage() {
+  StageInputs in;
+  int kod;
+  if (!StageInputsOfStep(in, kod) || !AtStage(in, in.laws ? S.StageCounter + 1 : S.StageCounter)) return false;
 
   const double* sv = S.StateVector.data();
   static Bodies b;
@@ -1001,27 +1042,10 @@ bool sim::FastClassicStage() {
     std::memcpy(b.ay + twice, S.AY.data(), kBlock);
     std::memcpy(b.az + twice, S.AZ.data(), kBlock);
   }
-  in.retardedVelocity = retardOn == 1 && kodDX > 0;
-  in.kodDRdt = kodDRdt;
-  in.kodA2 = S.kodA2;
-  in.kodLW = S.kodLW;
-  in.vgr = vgr;
-  in.h = h;
-  in.k1 = S.kPgr1;
-  in.k2 = S.kPgr2;
-  in.vgr2 = vgr * vgr;
-  // Divisions by the same number, as products with its inverse.
-  in.invV = 1 / vgr;
-  in.invV2 = 1 / in.vgr2;
-  in.ts = in.stage == 4 ? h : h / 2;  // time since the start of the step at stages 2 to 4
-  in.invH = 1 / h;
-  in.invTs = 1 / in.ts;
-  in.piExcess = S.Pi - M_PI;
 
   static Numerators num;
   num.Update();
-  const int kod = retarded ? kodDX : 0;
-  const bool seen = laws && in.stage == 1 && last.SameInputs(b, kod, vgr);
+  const bool seen = in.laws && in.stage == 1 && last.SameInputs(b, kod, in.vgr);
   last.kod = -1;
   alignas(64) double a[3][kRow];
   if (!AnyLinesAndForces(b, kod, num, in, last.lines, seen, a)) return false;
@@ -1029,12 +1053,28 @@ bool sim::FastClassicStage() {
   double* d = S.DerivVector.data();
   std::memcpy(d, sv + 33, sizeof(double) * 33);
   for (int c = 0; c < 3; ++c) std::memcpy(d + 33 + 11 * c, a[c], sizeof(double) * kBodies);
-  if (laws) S.StageCounter = static_cast<int16_t>(in.stage);
-  if (retarded) {
-    static const std::string kLastPass = " число итераций DX=  2";
-    S.IterDX = 2;
-    if (S.TxtLines[9] != kLastPass) S.TxtLines[9] = kLastPass;
-  }
+  if (in.laws) S.StageCounter = static_cast<int16_t>(in.stage);
+  if (kod != 0) ShowRetardation();
+  return true;
+}
+
+bool sim::LawRungeKuttaStep() {
+  StageInputs in;
+  int kod;
+  if (S.kodOTO != 0 || S.NV != kComponents - 1 || !StageInputsOfStep(in, kod) || !in.laws) return false;
+  if (!AtStage(in, 4)) return false;  // (the step's zero length)
+  static Numerators num;
+  num.Update();
+  const bool done = WholeStep<V2>(in.h, [&](const Bodies& b, int st, double (&a)[3][kRow]) {
+    AtStage(in, st + 1);
+    const bool seen = st == 0 && last.SameInputs(b, kod, in.vgr);
+    last.kod = -1;
+    return AnyLinesAndForces(b, kod, num, in, last.lines, seen, a);
+  });
+  if (!done) return false;
+  if (kod != 0) ShowRetardation();
+  sim::FinishWholeStep(in.h);
+  S.StageCounter = 4;
   return true;
 }
 
@@ -1058,9 +1098,7 @@ bool sim::RetardedRungeKuttaStep() {
   if (!done) return false;
 
   last.kod = -1;
-  static const std::string kLastPass = " число итераций DX=  2";
-  S.IterDX = 2;
-  if (S.TxtLines[9] != kLastPass) S.TxtLines[9] = kLastPass;
+  ShowRetardation();
   sim::FinishWholeStep(h);
   return true;
 }

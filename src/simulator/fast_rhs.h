@@ -23,6 +23,9 @@ bool FastClassicStage();
 // nothing, where the general forms (or a stage taken alone) have to take it.
 bool RetardedRungeKuttaStep();
 
+// The same with a velocity-dependent law (and retarded sources or none).
+bool LawRungeKuttaStep();
+
 // What a whole step of 11 bodies leaves besides the new state (StateVector) and its derivative
 // (DerivVector): the stage clock at the step's end and the bodies' arrays, the new state and
 // the mean accelerations.

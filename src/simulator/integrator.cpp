@@ -78,7 +78,7 @@ bool WeightedSum(int n, const double* x0, const double* k1, const double* k2, co
 
 void RungeKuttaStep(bool testText) {
   // The test text shows the pair arrays of the last stage, which only the general form fills.
-  if (!testText && (NewtonRungeKuttaStep() || sim::RetardedRungeKuttaStep())) return;
+  if (!testText && (NewtonRungeKuttaStep() || sim::RetardedRungeKuttaStep() || sim::LawRungeKuttaStep())) return;
   const double h = S.CurrentStep;
   const int nv = S.NV;
   constexpr int kWork = static_cast<int>(std::tuple_size_v<decltype(S.StateVector0)::Base>);

@@ -102,6 +102,7 @@ TEST(FastStep, LeavesALineAlongYToTheGeneralForms) {
     EXPECT_FALSE(NewtonRungeKuttaStep()) << m.name;
     const std::vector<double> state(S.StateVector.begin(), S.StateVector.end());
     EXPECT_FALSE(sim::RetardedRungeKuttaStep()) << m.name;
+    EXPECT_FALSE(sim::LawRungeKuttaStep()) << m.name;
     EXPECT_EQ(std::vector<double>(S.StateVector.begin(), S.StateVector.end()), state) << m.name;
     EXPECT_FALSE(sim::FastClassicStage()) << m.name;
     EXPECT_EQ(S.StageCounter, 0) << m.name;
