@@ -348,7 +348,8 @@ struct StageInputs {
 // The forces of a stage on each receiver, summed over the sources in order (the general
 // forms' order), into f; false when one is not finite. The pair arrays the stage leaves are
 // written as it goes.
-template <class V>
+// kLaw: the law (0 none, 1 any other than 2 to 7), kTerms: the velocity terms at this stage.
+template <class V, int kLaw, bool kTerms>
 bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& in, double (&fx)[kRow],
                      double (&fy)[kRow], double (&fz)[kRow], int kFirst, int kEnd) {
   using M = MaskOf<V>;
@@ -373,7 +374,7 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
       const V &ux = ln.ux, &uy = ln.uy, &uz = ln.uz;
       const V c = Load<V>(num.c + g);
       const V f0 = c * inv * inv;
-      if (!in.laws) {
+      if constexpr (kLaw == 0) {
         sumX = sumX - Select(real, f0 * ux, zero);
         sumY = sumY - Select(real, f0 * uy, zero);
         sumZ = sumZ - Select(real, f0 * uz, zero);
@@ -383,7 +384,7 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
       // The velocity terms of this stage: the source's velocity seen over the propagation
       // time and both projections on the line.
       V vzx = src.vx, vzy = src.vy, vzz = src.vz, dv1, dv2, drdt, d2;
-      if (in.terms) {
+      if constexpr (kTerms) {
         src.SeenVelocity(in.retardedVelocity, t, vzx, vzy, vzz);
         dv1 = SourceProjection(src, ln, vzx, vzy, vzz);
         dv2 = ReceiverProjection(b, k, ln);
@@ -422,7 +423,7 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
         d2 = Load<V>(Row(S.d2Rdt2, i, k));
       }
 
-      if (in.law == 5) {
+      if constexpr (kLaw == 5) {
         // Liénard-Wiechert, a vector law of its own.
         V vz2, accx, accy, accz, da1;  // vz2: the square of the speed seen
         if (in.kodDRdt == 1) {
@@ -459,7 +460,7 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
           accz = Load<V>(Row(S.AZzap, i, k));
           da1 = Load<V>(Row(S.dA1, i, k));
         }
-        if (!in.terms) {
+        if constexpr (!kTerms) {
           vzx = Load<V>(Row(S.VXzap, i, k));
           vzy = Load<V>(Row(S.VYzap, i, k));
           vzz = Load<V>(Row(S.VZzap, i, k));
@@ -495,7 +496,7 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
       }
 
       V f = f0;
-      switch (in.law) {
+      switch (kLaw) {
         case 2:  // Weber
           f = f0 * ((one - k1 * drdt * drdt * invV2) + k2 * r * d2 * invV2);
           break;
@@ -530,7 +531,7 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
       // has f = 0). A force that is not finite leaves the sums so.
       const V gf = Select(Lt(c, zero), -f, f);
       V cx = ux, cy = uy;
-      if (in.terms) {
+      if constexpr (kTerms) {
         // The velocity terms have turned the azimuth into a full-circle angle by adding the
         // program's Pi once (dX < 0) or twice (dX > 0, dY <= 0); that Pi is not quite pi, and
         // the general form's cosine and sine of the azimuth turn with it: to first order by
@@ -550,12 +551,38 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
   }
   return !Any(Ne(nan, zero));
 }
+// The loop for the stage's law and terms (each its own, the others' work left out).
+template <class V>
+bool StageForcesOf(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& in, double (&fx)[kRow],
+                   double (&fy)[kRow], double (&fz)[kRow], int k0, int k1) {
+  auto of = [&]<int kLaw>() {
+    return in.terms ? StageForcesFrom<V, kLaw, true>(b, l, num, in, fx, fy, fz, k0, k1)
+                    : StageForcesFrom<V, kLaw, false>(b, l, num, in, fx, fy, fz, k0, k1);
+  };
+  if (!in.laws) return StageForcesFrom<V, 0, false>(b, l, num, in, fx, fy, fz, k0, k1);
+  switch (in.law) {
+    case 2:
+      return of.template operator()<2>();
+    case 3:
+      return of.template operator()<3>();
+    case 4:
+      return of.template operator()<4>();
+    case 5:
+      return of.template operator()<5>();
+    case 6:
+      return of.template operator()<6>();
+    case 7:
+      return of.template operator()<7>();
+    default:
+      return of.template operator()<1>();
+  }
+}
 template <class V, class W = V>
 bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& in, double (&fx)[kRow],
                  double (&fy)[kRow], double (&fz)[kRow]) {
   constexpr int split = kSplit<V, W>;
-  const bool wide = StageForcesFrom<V>(b, l, num, in, fx, fy, fz, 0, split);
-  return StageForcesFrom<W>(b, l, num, in, fx, fy, fz, split, kRow) && wide;
+  const bool wide = StageForcesOf<V>(b, l, num, in, fx, fy, fz, 0, split);
+  return StageForcesOf<W>(b, l, num, in, fx, fy, fz, split, kRow) && wide;
 }
 
 // What the pair kinematics needs besides the lines.
