@@ -594,7 +594,8 @@ struct RateInputs {
 
 // The pair arrays the kinematics leaves, from the lines; true when a quotient over the step
 // overflowed in some pair.
-template <class V>
+// kLaw5: Lienard-Wiechert's arrays as well; kDRdt: the kinematics' kodDRdt (2 any other).
+template <class V, bool kLaw5, int kDRdt>
 bool PairRatesFrom(const Bodies& b, const Lines& l, const RateInputs& in, int k0, int k1) {
   using M = MaskOf<V>;
   constexpr int n = sim::kLanes<V>;
@@ -634,12 +635,12 @@ bool PairRatesFrom(const Bodies& b, const Lines& l, const RateInputs& in, int k0
       Put(Row(S.AV10, i, k), av1, real);
       Put(Row(S.AV20, i, k), av2, real);
       V n1 = dv1, n2 = dv2;
-      if (in.kodDRdt == 0) {
+      if constexpr (kDRdt == 0) {
         n1 = h * av1 * half + dv1;
         n2 = h * av2 * half + dv2;
         av1 = h * dav1 + av1;
         av2 = h * dav2 + av2;
-      } else if (in.kodDRdt == 1) {
+      } else if constexpr (kDRdt == 1) {
         av1 = h * dav1 * half + av1;
         av2 = h * dav2 * half + av2;
       }
@@ -649,7 +650,7 @@ bool PairRatesFrom(const Bodies& b, const Lines& l, const RateInputs& in, int k0
       Put(Row(S.dV2, i, k), n2, real);
       Put(Row(S.dRdt, i, k), n2 - n1, real);
       Put(Row(S.d2Rdt2, i, k), av2 - av1, real);
-      if (!in.law5) continue;
+      if constexpr (!kLaw5) continue;
 
       // The sources' retarded accelerations for the Liénard-Wiechert law.
       const V daxi = Splat<V>(dax[i]), dayi = Splat<V>(day[i]), dazi = Splat<V>(daz[i]);
@@ -657,7 +658,7 @@ bool PairRatesFrom(const Bodies& b, const Lines& l, const RateInputs& in, int k0
       Put(Row(S.AXzap0, i, k), azx, real);
       Put(Row(S.AYzap0, i, k), azy, real);
       Put(Row(S.AZzap0, i, k), azz, real);
-      if (in.kodDRdt == 0) {
+      if constexpr (kDRdt == 0) {
         const V wx = pdx + Splat<V>(b.ax[i] * in.h / 2), wy = pdy + Splat<V>(b.ay[i] * in.h / 2),
                 wz = pdz + Splat<V>(b.az[i] * in.h / 2);
         Put(Row(S.VXzap, i, k), wx, real);
@@ -676,11 +677,21 @@ bool PairRatesFrom(const Bodies& b, const Lines& l, const RateInputs& in, int k0
   }
   return Any(Ne(nan, zero));
 }
+// The loop for the law and kodDRdt (each its own, the others' work left out).
+template <class V>
+bool PairRatesOf(const Bodies& b, const Lines& l, const RateInputs& in, int k0, int k1) {
+  auto of = [&]<bool kLaw5>() {
+    return in.kodDRdt == 0   ? PairRatesFrom<V, kLaw5, 0>(b, l, in, k0, k1)
+           : in.kodDRdt == 1 ? PairRatesFrom<V, kLaw5, 1>(b, l, in, k0, k1)
+                             : PairRatesFrom<V, kLaw5, 2>(b, l, in, k0, k1);
+  };
+  return in.law5 ? of.template operator()<true>() : of.template operator()<false>();
+}
 template <class V, class W = V>
 bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
   constexpr int split = kSplit<V, W>;
-  const bool wide = PairRatesFrom<V>(b, l, in, 0, split);
-  return PairRatesFrom<W>(b, l, in, split, kRow) || wide;
+  const bool wide = PairRatesOf<V>(b, l, in, 0, split);
+  return PairRatesOf<W>(b, l, in, split, kRow) || wide;
 }
 
 // A source seen from the receivers over the propagation times: its position, velocity and
