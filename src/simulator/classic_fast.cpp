@@ -346,8 +346,8 @@ struct StageInputs {
 };
 
 // The forces of a stage on each receiver, summed over the sources in order (the general
-// forms' order), into f; false when one is not finite. The pair arrays the stage leaves are
-// written as it goes.
+// forms' order), into f; a force that is not finite leaves its receiver's sum so (the caller
+// checks the accelerations). The pair arrays the stage leaves are written as it goes.
 // kLaw: the law (0 none, 1 any other than 2 to 7), kTerms: the velocity terms at this stage.
 template <class V, int kLaw, bool kTerms>
 bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& in, double (&fx)[kRow],
@@ -361,7 +361,6 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
   auto Keep = [&](double* p, V v, M real) {
     if (in.stage == 4) Put(p, v, real);
   };
-  V nan = zero;
   // A group of receivers at a time, the sources summed in order in registers.
   for (int k = kFirst; k < kEnd; k += n) {
     V sumX = zero, sumY = zero, sumZ = zero;
@@ -483,12 +482,11 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
           cy = vgr2 * f * ey;
           cz = vgr2 * f * ez;
         }
-        // -0 adds nothing, not even to a -0.
+        // -0 adds nothing, not even to a -0. (A force that is not finite leaves the sums so.)
         const V none = Splat<V>(-0.0);
         cx = Select(real, cx, none);
         cy = Select(real, cy, none);
         cz = Select(real, cz, none);
-        nan += cx * zero + cy * zero + cz * zero;
         sumX = sumX + cx;
         sumY = sumY + cy;
         sumZ = sumZ + cz;
@@ -549,7 +547,7 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
     Store(fy + k, sumY);
     Store(fz + k, sumZ);
   }
-  return !Any(Ne(nan, zero));
+  return true;
 }
 // The loop for the stage's law and terms (each its own, the others' work left out).
 template <class V>
