@@ -382,7 +382,9 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
 
       // The velocity terms of this stage: the source's velocity seen over the propagation
       // time and both projections on the line.
-      V vzx = src.vx, vzy = src.vy, vzz = src.vz, dv1, dv2, drdt, d2;
+      // (Only the laws 2 to 4 take the rate of the line and its change; the others keep them.)
+      constexpr bool kRates = kLaw >= 2 && kLaw <= 4;
+      V vzx = src.vx, vzy = src.vy, vzz = src.vz, dv1, dv2, drdt = zero, d2 = zero;
       if constexpr (kTerms) {
         src.SeenVelocity(in.retardedVelocity, t, vzx, vzy, vzz);
         dv1 = SourceProjection(src, ln, vzx, vzy, vzz);
@@ -394,6 +396,7 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
         Keep(Row(S.dV1, i, k), dv1, real);
         Keep(Row(S.dV2, i, k), dv2, real);
         Keep(Row(S.dRdt, i, k), drdt, real);
+        if (kRates || in.stage == 4) {
         d2 = Load<V>(Row(S.d2Rdt2, i, k));
         if (in.kodA2 == 0) {
           const V change = (dv2 - Load<V>(Row(S.dV20, i, k))) - (dv1 - Load<V>(Row(S.dV10, i, k)));
@@ -415,11 +418,14 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
           d2 = av2 - av1;
         }
         if (in.kodA2 == 0 ? in.midStep : in.kodA2 == 1) Keep(Row(S.d2Rdt2, i, k), d2, real);
+        }
       } else {
         dv1 = Load<V>(Row(S.dV1, i, k));
         dv2 = Load<V>(Row(S.dV2, i, k));
-        drdt = Load<V>(Row(S.dRdt, i, k));
-        d2 = Load<V>(Row(S.d2Rdt2, i, k));
+        if constexpr (kRates) {
+          drdt = Load<V>(Row(S.dRdt, i, k));
+          d2 = Load<V>(Row(S.d2Rdt2, i, k));
+        }
       }
 
       if constexpr (kLaw == 5) {
