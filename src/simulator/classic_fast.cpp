@@ -155,6 +155,15 @@ struct Lines {
   alignas(64) double dx[kGrid], dy[kGrid], dz[kGrid], r[kGrid], t[kGrid];
 };
 
+// An axis of the line to a receiver at p from a source at q, the source moved back over the
+// propagation time t by its velocity w and, with kAccel (DX2), its acceleration a.
+template <bool kAccel, class V>
+inline V SeenAxis(V p, V q, V w, V a, V t) {
+  const V line = (p - q) + w * t;
+  if constexpr (kAccel) return line - a * (t * t * Splat<V>(0.5));
+  return line;
+}
+
 // The source's velocity and, with kAccel (DX2), its acceleration, in every lane.
 template <class V>
 struct RetardedSource {
@@ -167,15 +176,9 @@ struct RetardedSource {
   // The lines to the receivers k.. from the source moved back over the propagation times t.
   template <bool kAccel>
   void Lines(const Bodies& b, int k, V t, V& dx, V& dy, V& dz) const {
-    dx = (Load<V>(b.x + k) - x) + wx * t;
-    dy = (Load<V>(b.y + k) - y) + wy * t;
-    dz = (Load<V>(b.z + k) - z) + wz * t;
-    if constexpr (kAccel) {
-      const V h = t * t * Splat<V>(0.5);
-      dx = dx - bx * h;
-      dy = dy - by * h;
-      dz = dz - bz * h;
-    }
+    dx = SeenAxis<kAccel>(Load<V>(b.x + k), x, wx, bx, t);
+    dy = SeenAxis<kAccel>(Load<V>(b.y + k), y, wy, by, t);
+    dz = SeenAxis<kAccel>(Load<V>(b.z + k), z, wz, bz, t);
   }
 };
 
@@ -350,7 +353,7 @@ struct StageInputs {
 // checks the accelerations). The pair arrays the stage leaves are written as it goes.
 // kLaw: the law (0 none, 1 any other than 2 to 7), kTerms: the velocity terms at this stage.
 template <class V, int kLaw, bool kTerms>
-bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& in, double (&fx)[kRow],
+void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& in, double (&fx)[kRow],
                      double (&fy)[kRow], double (&fz)[kRow], int kFirst, int kEnd) {
   using M = MaskOf<V>;
   constexpr int n = sim::kLanes<V>;
@@ -553,15 +556,16 @@ bool StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
     Store(fy + k, sumY);
     Store(fz + k, sumZ);
   }
-  return true;
 }
 // The loop for the stage's law and terms (each its own, the others' work left out).
 template <class V>
-bool StageForcesOf(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& in, double (&fx)[kRow],
+void StageForcesOf(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& in, double (&fx)[kRow],
                    double (&fy)[kRow], double (&fz)[kRow], int k0, int k1) {
   auto of = [&]<int kLaw>() {
-    return in.terms ? StageForcesFrom<V, kLaw, true>(b, l, num, in, fx, fy, fz, k0, k1)
-                    : StageForcesFrom<V, kLaw, false>(b, l, num, in, fx, fy, fz, k0, k1);
+    if (in.terms)
+      StageForcesFrom<V, kLaw, true>(b, l, num, in, fx, fy, fz, k0, k1);
+    else
+      StageForcesFrom<V, kLaw, false>(b, l, num, in, fx, fy, fz, k0, k1);
   };
   if (!in.laws) return StageForcesFrom<V, 0, false>(b, l, num, in, fx, fy, fz, k0, k1);
   switch (in.law) {
@@ -582,11 +586,11 @@ bool StageForcesOf(const Bodies& b, const Lines& l, const Numerators& num, const
   }
 }
 template <class V, class W = V>
-bool StageForces(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& in, double (&fx)[kRow],
+void StageForces(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& in, double (&fx)[kRow],
                  double (&fy)[kRow], double (&fz)[kRow]) {
   constexpr int split = kSplit<V, W>;
-  const bool wide = StageForcesOf<V>(b, l, num, in, fx, fy, fz, 0, split);
-  return StageForcesOf<W>(b, l, num, in, fx, fy, fz, split, kRow) && wide;
+  StageForcesOf<V>(b, l, num, in, fx, fy, fz, 0, split);
+  StageForcesOf<W>(b, l, num, in, fx, fy, fz, split, kRow);
 }
 
 // What the pair kinematics needs besides the lines.
@@ -714,15 +718,9 @@ struct SourceAt {
   // lengths squared into r2 and the squares in the XY plane into rxy2.
   template <bool kAccel>
   void Lines(V px, V py, V pz, V t, V& dx, V& dy, V& dz, V& rxy2, V& r2) const {
-    dx = (px - x()) + Load<V>(b.vx + p) * t;
-    dy = (py - y()) + Load<V>(b.vy + p) * t;
-    dz = (pz - z()) + Load<V>(b.vz + p) * t;
-    if constexpr (kAccel) {
-      const V h = t * t * Splat<V>(0.5);
-      dx = dx - Load<V>(b.ax + p) * h;
-      dy = dy - Load<V>(b.ay + p) * h;
-      dz = dz - Load<V>(b.az + p) * h;
-    }
+    dx = SeenAxis<kAccel>(px, x(), Load<V>(b.vx + p), Load<V>(b.ax + p), t);
+    dy = SeenAxis<kAccel>(py, y(), Load<V>(b.vy + p), Load<V>(b.ay + p), t);
+    dz = SeenAxis<kAccel>(pz, z(), Load<V>(b.vz + p), Load<V>(b.az + p), t);
     rxy2 = dx * dx + dy * dy;
     r2 = rxy2 + dz * dz;
   }
@@ -830,7 +828,7 @@ bool LinesAndForces(const Bodies& b, int kod, const Numerators& num, const Stage
       return false;
   } else {
     if (!seen && !SeenLines<V, W>(b, kod, in.vgr, l)) return false;
-    if (!StageForces<V, W>(b, l, num, in, a[0], a[1], a[2])) return false;
+    StageForces<V, W>(b, l, num, in, a[0], a[1], a[2]);
   }
   const W big = Splat<W>(DBL_MAX);
   MaskOf<W> bad = {};
