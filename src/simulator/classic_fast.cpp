@@ -35,6 +35,7 @@ using sim::Ne;
 using sim::Load;
 using sim::MaskOf;
 using sim::Select;
+using sim::SelectSign;
 using sim::Splat;
 using sim::Sqrt;
 using sim::Store;
@@ -293,15 +294,29 @@ bool SeenLines(const Bodies& b, int kod, double vgr, Lines& l) {
   return !bad;
 }
 
+// The sign bit of the sign the general forms give a velocity component, in every lane.
+template <class V>
+inline MaskOf<V> SenseBit(double v) {
+  return (MaskOf<V>)Splat<V>(Sense(v)) & (MaskOf<V>)Splat<V>(-0.0);
+}
+
 // What a row of pairs takes from its source i, in every lane: the signs of its velocity
-// components, its velocity and its acceleration.
+// components (as sign bits), its velocity and its acceleration.
 template <class V>
 struct SourceLanes {
-  V sx, sy, sz, vx, vy, vz, ax, ay, az;
+  MaskOf<V> sx, sy, sz;
+  V vx, vy, vz, ax, ay, az;
   SourceLanes(const Bodies& b, int i)
-      : sx(Splat<V>(Sense(b.vx[i]))), sy(Splat<V>(Sense(b.vy[i]))), sz(Splat<V>(Sense(b.vz[i]))),
-        vx(Splat<V>(b.vx[i])), vy(Splat<V>(b.vy[i])), vz(Splat<V>(b.vz[i])), ax(Splat<V>(b.ax[i])),
-        ay(Splat<V>(b.ay[i])), az(Splat<V>(b.az[i])) {}
+      : sx(SenseBit<V>(b.vx[i])), sy(SenseBit<V>(b.vy[i])), sz(SenseBit<V>(b.vz[i])), vx(Splat<V>(b.vx[i])),
+        vy(Splat<V>(b.vy[i])), vz(Splat<V>(b.vz[i])), ax(Splat<V>(b.ax[i])), ay(Splat<V>(b.ay[i])),
+        az(Splat<V>(b.az[i])) {}
+
+  // |x| with the sign bit `sense`: the general forms' sense times |x| (the same bits as that
+  // product, and the same as multiplying an axis by the sense first).
+  static V Signed(V x, MaskOf<V> sense) {
+    using M = MaskOf<V>;
+    return (V)(((M)x & ~(M)Splat<V>(-0.0)) | sense);
+  }
 
   // Its velocity as the receivers see it over the propagation times t: one linear step back
   // with `retarded`, else as it is.
@@ -329,15 +344,25 @@ struct LineLanes {
 // The projection on the lines of a vector (x, y, z) of the source, each component with the
 // sign the general forms give the source's velocity component. (These two are inlined before
 // the stage is optimised: inlined later, they cost the stage a few per cent.)
+// (On the lines' vectors (ux, uy, uz) as given: the unit vectors, or the lines themselves for
+// the projection times the length.)
+template <class V>
+__attribute__((always_inline)) inline V SourceProjection(const SourceLanes<V>& s, V ux, V uy, V uz, V x, V y, V z) {
+  return uz * s.Signed(z, s.sz) + ux * s.Signed(x, s.sx) + uy * s.Signed(y, s.sy);
+}
 template <class V>
 __attribute__((always_inline)) inline V SourceProjection(const SourceLanes<V>& s, const LineLanes<V>& l, V x, V y, V z) {
-  return s.sz * l.uz * Abs(z) + s.sx * l.ux * Abs(x) + s.sy * l.uy * Abs(y);
+  return SourceProjection(s, l.ux, l.uy, l.uz, x, y, z);
 }
 
 // The projection on the lines of the velocities of the receivers k...
 template <class V>
+__attribute__((always_inline)) inline V ReceiverProjection(const Bodies& b, int k, V ux, V uy, V uz) {
+  return uz * Load<V>(b.vz + k) + ux * Load<V>(b.vx + k) + uy * Load<V>(b.vy + k);
+}
+template <class V>
 __attribute__((always_inline)) inline V ReceiverProjection(const Bodies& b, int k, const LineLanes<V>& l) {
-  return l.uz * Load<V>(b.vz + k) + l.ux * Load<V>(b.vx + k) + l.uy * Load<V>(b.vy + k);
+  return ReceiverProjection(b, k, l.ux, l.uy, l.uz);
 }
 
 // What a stage needs besides the lines.
@@ -367,6 +392,11 @@ void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
   // A group of receivers at a time, the sources summed in order in registers.
   for (int k = kFirst; k < kEnd; k += n) {
     V sumX = zero, sumY = zero, sumZ = zero;
+    V vk2 = zero;  // Ольвинов: the square of the receivers' speeds
+    if constexpr (kLaw == 7) {
+      const V vxk = Load<V>(b.vx + k), vyk = Load<V>(b.vy + k), vzk = Load<V>(b.vz + k);
+      vk2 = vxk * vxk + vyk * vyk + vzk * vzk;
+    }
     for (int i = 0; i < kBodies; ++i) {
       const SourceLanes<V> src(b, i);
       const int g = i * kRow + k;
@@ -375,7 +405,9 @@ void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
       const V &dx = ln.dx, &dy = ln.dy, &dz = ln.dz, &t = ln.t, &r = ln.r, &inv = ln.inv;
       const V &ux = ln.ux, &uy = ln.uy, &uz = ln.uz;
       const V c = Load<V>(num.c + g);
-      const V f0 = c * inv * inv;
+      // With a law, the general forms keep the sign each Newtonian component had: the law's force
+      // from |c| is the signed one (a silent pair, c = 0, has none).
+      const V f0 = (kLaw == 0 ? c : Abs(c)) * inv * inv;
       if constexpr (kLaw == 0) {
         sumX = sumX - Select(real, f0 * ux, zero);
         sumY = sumY - Select(real, f0 * uy, zero);
@@ -387,11 +419,27 @@ void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
       // time and both projections on the line.
       // (Only the laws 2 to 4 take the rate of the line and its change; the others keep them.)
       constexpr bool kRates = kLaw >= 2 && kLaw <= 4;
-      V vzx = src.vx, vzy = src.vy, vzz = src.vz, dv1, dv2, drdt = zero, d2 = zero;
+      // Liénard-Wiechert and Ольвинов take the source's projection times the length of the line
+      // (p1), Ольвинов the receivers' as well (p2): their forces then need no inverse length,
+      // and the projections themselves, with the inverse length, only at the stage that keeps
+      // them.
+      constexpr bool kScaled = kTerms && (kLaw == 5 || kLaw == 7);
+      V vzx = src.vx, vzy = src.vy, vzz = src.vz, dv1 = zero, dv2 = zero, drdt = zero, d2 = zero;
+      V p1 = zero, p2 = zero, inv4 = zero;
       if constexpr (kTerms) {
         src.SeenVelocity(in.retardedVelocity, t, vzx, vzy, vzz);
-        dv1 = SourceProjection(src, ln, vzx, vzy, vzz);
-        dv2 = ReceiverProjection(b, k, ln);
+        if constexpr (kScaled) {
+          p1 = SourceProjection(src, dx, dy, dz, vzx, vzy, vzz);
+          if constexpr (kLaw == 7) p2 = ReceiverProjection(b, k, dx, dy, dz);
+          if (in.stage == 4) {
+            inv4 = one / r;
+            dv1 = p1 * inv4;
+            dv2 = ReceiverProjection(b, k, dx * inv4, dy * inv4, dz * inv4);
+          }
+        } else {
+          dv1 = SourceProjection(src, ln, vzx, vzy, vzz);
+          dv2 = ReceiverProjection(b, k, ln);
+        }
         drdt = dv2 - dv1;
         Keep(Row(S.VXzap, i, k), vzx, real);
         Keep(Row(S.VYzap, i, k), vzy, real);
@@ -433,7 +481,7 @@ void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
 
       if constexpr (kLaw == 5) {
         // Liénard-Wiechert, a vector law of its own.
-        V vz2, accx, accy, accz, da1;  // vz2: the square of the speed seen
+        V vz2, accx, accy, accz, rda1;  // vz2: the square of the speed seen; rda1: r dA1
         if (in.kodDRdt == 1) {
           // (Its root, the general form's speed, is only kept: the law takes the square.)
           vz2 = vzx * vzx + vzy * vzy + vzz * vzz;
@@ -458,34 +506,41 @@ void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
             Keep(Row(S.AYzap, i, k), accy, real);
             Keep(Row(S.AZzap, i, k), accz, real);
           }
-          da1 = SourceProjection(src, ln, accx, accy, accz);
-          Keep(Row(S.dA1, i, k), da1, real);
+          if constexpr (kScaled) {
+            rda1 = SourceProjection(src, dx, dy, dz, accx, accy, accz);
+            Keep(Row(S.dA1, i, k), rda1 * inv4, real);
+          } else {
+            const V da1 = SourceProjection(src, ln, accx, accy, accz);
+            Keep(Row(S.dA1, i, k), da1, real);
+            rda1 = r * da1;
+          }
         } else {
           const V vz0 = Load<V>(Row(S.Vzap, i, k));
           vz2 = vz0 * vz0;
           accx = Load<V>(Row(S.AXzap, i, k));
           accy = Load<V>(Row(S.AYzap, i, k));
           accz = Load<V>(Row(S.AZzap, i, k));
-          da1 = Load<V>(Row(S.dA1, i, k));
+          rda1 = r * Load<V>(Row(S.dA1, i, k));
         }
         if constexpr (!kTerms) {
           vzx = Load<V>(Row(S.VXzap, i, k));
           vzy = Load<V>(Row(S.VYzap, i, k));
           vzz = Load<V>(Row(S.VZzap, i, k));
         }
-        const V rf = r - r * dv1 * invV;
+        const V rf = kScaled ? r - p1 * invV : r - r * dv1 * invV;
         Keep(Row(S.Rf, i, k), rf, real);
         const V f = -c / (rf * rf * rf) * invV2;
-        const V ex = dx - r * vzx * invV;
-        const V ey = dy - r * vzy * invV;
-        const V ez = dz - r * vzz * invV;
+        const V rInvV = r * invV;
+        const V ex = dx - rInvV * vzx;
+        const V ey = dy - rInvV * vzy;
+        const V ez = dz - rInvV * vzz;
         V cx, cy, cz;
         if (in.kodLW == 0) {
-          const V m = vgr2 + k1 * r * da1 - vz2;
-          const V rrk = r * rf * k2;
-          cx = (m * ex - rrk * accx) * f;
-          cy = (m * ey - rrk * accy) * f;
-          cz = (m * ez - rrk * accz) * f;
+          const V mf = (vgr2 + k1 * rda1 - vz2) * f;
+          const V rrkf = r * rf * k2 * f;
+          cx = mf * ex - rrkf * accx;
+          cy = mf * ey - rrkf * accy;
+          cz = mf * ez - rrkf * accz;
         } else {
           cx = vgr2 * f * ex;
           cy = vgr2 * f * ey;
@@ -521,36 +576,50 @@ void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
           f = (one - k1 * dv2 * invV) * f0 / (one - k2 * dv1 * invV);
           break;
         case 7: {  // Ольвинов, with the current speeds of the two bodies
-          const V vxk = Load<V>(b.vx + k), vyk = Load<V>(b.vy + k), vzk = Load<V>(b.vz + k);
-          const V vk2 = vxk * vxk + vyk * vyk + vzk * vzk;
           const V vi2 = Splat<V>(b.vx[i] * b.vx[i] + b.vy[i] * b.vy[i] + b.vz[i] * b.vz[i]);
           const V twoV = Splat<V>(2 * in.vgr);
           // One root of the quotient (the last bits aside); a negative radicand, the general
-          // form's error, makes it NaN.
-          const V up = vgr2 + vk2 - twoV * dv2, down = vgr2 + vi2 - twoV * dv1;
-          f = f0 * Sqrt(Select(Lt(up, zero) | Lt(down, zero), Splat<V>(NAN), up / down));
+          // form's error, makes it NaN (a negative numerator over a positive denominator of
+          // itself, a negative denominator by its sign; at -0 the general form fails on the
+          // division instead, as a force that is not finite sends the step to it). Scaled, both sides of the quotient are times r and the
+          // force is over r once more (it is then taken along the line itself).
+          if constexpr (kScaled) {
+            const V up = (vgr2 + vk2) * r - twoV * p2, down = (vgr2 + vi2) * r - twoV * p1, r2 = r * r;
+            f = Abs(c) * Sqrt(SelectSign(down, Splat<V>(NAN), up / (down * (r2 * r2 * r2))));
+          } else {
+            const V up = vgr2 + vk2 - twoV * dv2, down = vgr2 + vi2 - twoV * dv1;
+            f = f0 * Sqrt(SelectSign(down, Splat<V>(NAN), up / down));
+          }
           break;
         }
         default:
           break;
       }
-      // The general forms keep the sign each Newtonian component had (a silent pair, c = 0,
-      // has f = 0). A force that is not finite leaves the sums so.
-      const V gf = Select(Lt(c, zero), -f, f);
-      V cx = ux, cy = uy;
+      // The idle lanes' lines are finite (the lines' checks see to it): their force 0 adds
+      // nothing. A force that is not finite leaves the sums so.
+      const V gf = Select(real, f, zero);
+      V cx = ux, cy = uy, cz = uz;
+      if constexpr (kScaled) {
+        cx = dx;
+        cy = dy;
+        cz = dz;
+      }
       if constexpr (kTerms) {
         // The velocity terms have turned the azimuth into a full-circle angle by adding the
         // program's Pi once (dX < 0) or twice (dX > 0, dY <= 0); that Pi is not quite pi, and
         // the general form's cosine and sine of the azimuth turn with it: to first order by
         // delta = n (Pi - pi), n the number of Pi added (a line within 1e-13 of an axis aside,
         // where the general form's signs differ by as little).
-        const V delta = Select(Lt(ux, zero), Splat<V>(in.piExcess), Select(Le(uy, zero), Splat<V>(2 * in.piExcess), zero));
-        cx = ux - delta * uy;
-        cy = Select(Eq(uy, zero), zero, uy + delta * ux);
+        // (dX is not 0 on a line the fast forms take; where dY is 0 the turn leaves dX as it
+        // is and the Y component is 0, so that the sign of dY alone tells the turn.)
+        const V x0 = cx, y0 = cy;
+        const V delta = SelectSign(x0, Splat<V>(in.piExcess), SelectSign(y0, Splat<V>(2 * in.piExcess), zero));
+        cx = x0 - delta * y0;
+        cy = Select(Eq(y0, zero), zero, y0 + delta * x0);
       }
-      sumX = sumX - Select(real, gf * cx, zero);
-      sumY = sumY - Select(real, gf * cy, zero);
-      sumZ = sumZ - Select(real, gf * uz, zero);
+      sumX = sumX - gf * cx;
+      sumY = sumY - gf * cy;
+      sumZ = sumZ - gf * cz;
     }
     Store(fx + k, sumX);
     Store(fy + k, sumY);

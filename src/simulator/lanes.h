@@ -52,6 +52,12 @@ inline V Select(MaskOf<V> m, V a, V b) {
   return (V)(((M)a & m) | ((M)b & ~m));
 }
 
+// a in the lanes where the sign bit of x is set, else b.
+template <class V>
+inline V SelectSign(V x, V a, V b) {
+  return Select((MaskOf<V>)x >> 63, a, b);
+}
+
 template <class V>
 inline V Abs(V v) {
   using M = MaskOf<V>;
@@ -112,6 +118,9 @@ __attribute__((ORV_AVX512)) inline MaskOf<V8> Lt(V8 a, V8 b) { return Lanes(_mm5
 __attribute__((ORV_AVX512)) inline MaskOf<V8> Le(V8 a, V8 b) { return Lanes(_mm512_cmp_pd_mask(a, b, _CMP_LE_OQ)); }
 __attribute__((ORV_AVX512)) inline MaskOf<V8> Gt(V8 a, V8 b) { return Lanes(_mm512_cmp_pd_mask(a, b, _CMP_GT_OQ)); }
 __attribute__((ORV_AVX512)) inline MaskOf<V8> Eq(V8 a, V8 b) { return Lanes(_mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ)); }
+__attribute__((ORV_AVX512)) inline V8 SelectSign(V8 x, V8 a, V8 b) {
+  return _mm512_mask_blend_pd(_mm512_movepi64_mask((__m512i)x), b, a);
+}
 
 #endif
 
