@@ -529,7 +529,8 @@ void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
         }
         const V rf = kScaled ? r - p1 * invV : r - r * dv1 * invV;
         Keep(Row(S.Rf, i, k), rf, real);
-        const V f = -c / (rf * rf * rf) * invV2;
+        // (The idle lanes' lines and pair arrays are finite: their force 0 adds nothing.)
+        const V f = Select(real, -c / (rf * rf * rf) * invV2, zero);
         const V rInvV = r * invV;
         const V ex = dx - rInvV * vzx;
         const V ey = dy - rInvV * vzy;
@@ -546,11 +547,7 @@ void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
           cy = vgr2 * f * ey;
           cz = vgr2 * f * ez;
         }
-        // -0 adds nothing, not even to a -0. (A force that is not finite leaves the sums so.)
-        const V none = Splat<V>(-0.0);
-        cx = Select(real, cx, none);
-        cy = Select(real, cy, none);
-        cz = Select(real, cz, none);
+        // (A force that is not finite leaves the sums so.)
         sumX = sumX + cx;
         sumY = sumY + cy;
         sumZ = sumZ + cz;
