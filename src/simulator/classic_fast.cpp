@@ -294,11 +294,17 @@ bool SeenLines(const Bodies& b, int kod, double vgr, Lines& l) {
   return !bad;
 }
 
-// The sign bit of the sign the general forms give a velocity component, in every lane.
-template <class V>
-inline MaskOf<V> SenseBit(double v) {
-  return (MaskOf<V>)Splat<V>(Sense(v)) & (MaskOf<V>)Splat<V>(-0.0);
-}
+// The sign the general forms give each source's velocity components, as the sign of a zero.
+struct Senses {
+  double x[kBodies], y[kBodies], z[kBodies];
+  explicit Senses(const Bodies& b) {
+    for (int i = 0; i < kBodies; ++i) {
+      x[i] = b.vx[i] < 0 ? -0.0 : 0.0;
+      y[i] = b.vy[i] < 0 ? -0.0 : 0.0;
+      z[i] = b.vz[i] < 0 ? -0.0 : 0.0;
+    }
+  }
+};
 
 // What a row of pairs takes from its source i, in every lane: the signs of its velocity
 // components (as sign bits), its velocity and its acceleration.
@@ -306,8 +312,9 @@ template <class V>
 struct SourceLanes {
   MaskOf<V> sx, sy, sz;
   V vx, vy, vz, ax, ay, az;
-  SourceLanes(const Bodies& b, int i)
-      : sx(SenseBit<V>(b.vx[i])), sy(SenseBit<V>(b.vy[i])), sz(SenseBit<V>(b.vz[i])), vx(Splat<V>(b.vx[i])),
+  SourceLanes(const Bodies& b, const Senses& s, int i)
+      : sx((MaskOf<V>)Splat<V>(s.x[i])), sy((MaskOf<V>)Splat<V>(s.y[i])), sz((MaskOf<V>)Splat<V>(s.z[i])),
+        vx(Splat<V>(b.vx[i])),
         vy(Splat<V>(b.vy[i])), vz(Splat<V>(b.vz[i])), ax(Splat<V>(b.ax[i])), ay(Splat<V>(b.ay[i])),
         az(Splat<V>(b.az[i])) {}
 
@@ -386,6 +393,7 @@ void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
           invV2 = Splat<V>(in.invV2), vgr = Splat<V>(in.vgr), vgr2 = Splat<V>(in.vgr2);
   // The pair arrays of a stage are read by no later stage (each takes them afresh from what the
   // step started from): those of the last stage are the ones the step leaves.
+  const Senses sense(b);
   auto Keep = [&](double* p, V v, M real) {
     if (in.stage == 4) Put(p, v, real);
   };
@@ -398,7 +406,7 @@ void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
       vk2 = vxk * vxk + vyk * vyk + vzk * vzk;
     }
     for (int i = 0; i < kBodies; ++i) {
-      const SourceLanes<V> src(b, i);
+      const SourceLanes<V> src(b, sense, i);
       const int g = i * kRow + k;
       const M real = Real<V>(g);
       const LineLanes<V> ln(l, g);
@@ -676,8 +684,9 @@ bool PairRatesFrom(const Bodies& b, const Lines& l, const RateInputs& in, int k0
   const V zero = {}, half = Splat<V>(0.5), h = Splat<V>(in.h), invH = Splat<V>(in.invH);
   const double *dax = S.dAX.data(), *day = S.dAY.data(), *daz = S.dAZ.data();
   V nan = zero;
+  const Senses sense(b);
   for (int i = 0; i < kBodies; ++i) {
-    const SourceLanes<V> src(b, i);
+    const SourceLanes<V> src(b, sense, i);
     for (int k = k0; k < k1; k += n) {
       const int g = i * kRow + k;
       const M real = Real<V>(g);
