@@ -385,8 +385,10 @@ struct StageInputs {
 // checks the accelerations). The pair arrays the stage leaves are written as it goes.
 // kLaw: the law (0 none, 1 any other than 2 to 7), kTerms: the velocity terms at this stage.
 template <class V, int kLaw, bool kTerms>
-void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& in, double (&fx)[kRow],
-                     double (&fy)[kRow], double (&fz)[kRow], int kFirst, int kEnd) {
+void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& inputs,
+                     double (&fx)[kRow], double (&fy)[kRow], double (&fz)[kRow], int kFirst, int kEnd) {
+  // (A copy that no store can reach, so that the inputs stay in registers.)
+  const StageInputs in = inputs;
   using M = MaskOf<V>;
   constexpr int n = sim::kLanes<V>;
   const V zero = {}, one = Splat<V>(1), k1 = Splat<V>(in.k1), k2 = Splat<V>(in.k2), invV = Splat<V>(in.invV),
@@ -678,7 +680,8 @@ struct RateInputs {
 // overflowed in some pair.
 // kLaw5: Lienard-Wiechert's arrays as well; kDRdt: the kinematics' kodDRdt (2 any other).
 template <class V, bool kLaw5, int kDRdt>
-bool PairRatesFrom(const Bodies& b, const Lines& l, const RateInputs& in, int k0, int k1) {
+bool PairRatesFrom(const Bodies& b, const Lines& l, const RateInputs& inputs, int k0, int k1) {
+  const RateInputs in = inputs;  // (as in StageForcesFrom)
   using M = MaskOf<V>;
   constexpr int n = sim::kLanes<V>;
   const V zero = {}, half = Splat<V>(0.5), h = Splat<V>(in.h), invH = Splat<V>(in.invH);
