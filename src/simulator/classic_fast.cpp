@@ -34,6 +34,7 @@ using sim::Lt;
 using sim::Ne;
 using sim::Load;
 using sim::MaskOf;
+using sim::Min;
 using sim::Select;
 using sim::SelectSign;
 using sim::Splat;
@@ -184,15 +185,17 @@ struct RetardedSource {
 };
 
 // One pass of the retarded source over every pair: the lines by the propagation times tIn,
-// their propagation times into tOut and, in the last pass, the lines into l. In the last pass
-// the lanes of the pairs whose line overflowed or lies along the Y-Z plane are set in the
-// result; an overflow of an earlier pass makes its times, and so the last pass's lines, not
-// finite.
+// their propagation times into tOut and, in the last pass, the lines into l. The last pass is
+// true when a line overflowed or a real pair's lies along the Y-Z plane; an overflow of an
+// earlier pass makes its times, and so the last pass's lines, not finite.
 template <class V, bool kAccel, bool kLast>
 bool RetardPassFrom(const Bodies& b, double inv, const double* tIn, double* tOut, Lines& l, int k0, int k1) {
   using M = MaskOf<V>;
-  const V invV = Splat<V>(inv), zero = {}, one = Splat<V>(1), big = Splat<V>(DBL_MAX);
-  M bad = {};
+  const V invV = Splat<V>(inv), zero = {}, one = Splat<V>(1);
+  // In the last pass: NaN where a line overflowed, and the least of |dX| and the square of the
+  // line's projection on the X-Y plane over the real pairs (a sum and a minimum, not
+  // comparisons, which cost eight lanes more).
+  V overflow = zero, least = one;
   for (int i = 0; i < kBodies; ++i) {
     const RetardedSource<V> src(b, i);
     for (int k = k0; k < k1; k += sim::kLanes<V>) {
@@ -203,7 +206,8 @@ bool RetardPassFrom(const Bodies& b, double inv, const double* tIn, double* tOut
       const V r = Sqrt(r2);
       if constexpr (kLast) {
         const M real = Real<V>(g);
-        bad |= ~Le(r2, big) | (real & (Eq(dx, zero) | ~Gt(rxy2, zero)));
+        overflow += r2 * zero;
+        least = Min(least, Select(real, Min(Abs(dx), rxy2), one));
         Store(l.dx + g, dx);
         Store(l.dy + g, dy);
         Store(l.dz + g, dz);
@@ -212,7 +216,7 @@ bool RetardPassFrom(const Bodies& b, double inv, const double* tIn, double* tOut
       Store(tOut + g, r * invV);
     }
   }
-  return Any(bad);
+  return Any(~Le(overflow, zero) | ~Gt(least, zero));
 }
 // Over all receivers, in lanes of V and W.
 template <class V, class W, bool kAccel, bool kLast>

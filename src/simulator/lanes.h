@@ -94,6 +94,15 @@ inline bool Any(M m) {
   return a != 0;
 }
 
+// The lesser of a and b lane by lane; b where either is NaN or both are zeros.
+inline V2 Min(V2 a, V2 b) {
+#if defined(__SSE2__)
+  return __builtin_ia32_minpd(a, b);
+#else
+  return V2{a[0] < b[0] ? a[0] : b[0], a[1] < b[1] ? a[1] : b[1]};
+#endif
+}
+
 inline V2 Sqrt(V2 v) {
 #if defined(__SSE2__)
   return __builtin_ia32_sqrtpd(v);
@@ -107,11 +116,15 @@ inline V2 Sqrt(V2 v) {
 typedef double V4 __attribute__((vector_size(32)));
 
 __attribute__((target("avx2"))) inline V4 Sqrt(V4 v) { return __builtin_ia32_sqrtpd256(v); }
+__attribute__((target("avx2"))) inline V4 Min(V4 a, V4 b) { return __builtin_ia32_minpd256(a, b); }
 
 typedef double V8 __attribute__((vector_size(64)));
 #define ORV_AVX512 target("avx2,avx512f,avx512dq,avx512vl")
 __attribute__((ORV_AVX512)) inline V8 Sqrt(V8 v) {
   return __builtin_ia32_sqrtpd512_mask(v, v, static_cast<__mmask8>(-1), _MM_FROUND_CUR_DIRECTION);
+}
+__attribute__((ORV_AVX512)) inline V8 Min(V8 a, V8 b) {
+  return __builtin_ia32_minpd512_mask(a, b, a, static_cast<__mmask8>(-1), _MM_FROUND_CUR_DIRECTION);
 }
 __attribute__((ORV_AVX512)) inline MaskOf<V8> Lanes(__mmask8 m) { return (MaskOf<V8>)_mm512_movm_epi64(m); }
 __attribute__((ORV_AVX512)) inline MaskOf<V8> Lt(V8 a, V8 b) { return Lanes(_mm512_cmp_pd_mask(a, b, _CMP_LT_OQ)); }
