@@ -966,9 +966,9 @@ bool AnyLinesAndForces(const Bodies& b, int kod, const Numerators& num, const St
 constexpr int kComponents = 6 * kBodies;
 
 // The step in lanes of V from the accelerations of each stage: accelerations(b, stage, a)
-// puts into a (a row of 12 per axis) those of the bodies b (the stage's state twice over), or
-// is false.
-template <class V, class Accelerations>
+// puts into a (a row of 12 per axis) those of the bodies b (the stage's state, twice over with
+// kTwice, else once and a finite 12th body), or is false.
+template <class V, bool kTwice, class Accelerations>
 bool WholeStep(double h, Accelerations&& accelerations) {
   constexpr int n = sim::kLanes<V>;
   // (Each array a whole vector longer: the lanes past the 11th body of the last block.)
@@ -978,7 +978,7 @@ bool WholeStep(double h, Accelerations&& accelerations) {
   const double* sv = S.StateVector.data();
   std::memcpy(s0, sv, sizeof(double) * kComponents);
   constexpr std::size_t kBlock = sizeof(double) * kBodies;
-  for (int twice = 0; twice < 2 * kBodies; twice += kBodies) {
+  for (int twice = 0; twice < (kTwice ? 2 : 1) * kBodies; twice += kBodies) {
     std::memcpy(b.ax + twice, S.AX.data(), kBlock);
     std::memcpy(b.ay + twice, S.AY.data(), kBlock);
     std::memcpy(b.az + twice, S.AZ.data(), kBlock);
@@ -991,7 +991,7 @@ bool WholeStep(double h, Accelerations&& accelerations) {
     // by the next, or lie past the bodies).
     const V part = Splat<V>(kPart[st]);
     for (int q = 0; q < 6; ++q) {
-      for (int half = 0; half < 2 * kBodies; half += kBodies) {
+      for (int half = 0; half < (kTwice ? 2 : 1) * kBodies; half += kBodies) {
         for (int m = 0; m < kRow; m += n) {
           const int j = kBodies * q + m;
           const V x = st == 0 ? Load<V>(s0 + j) : Load<V>(s0 + j) + Load<V>(k[st - 1] + j) * part;
@@ -1032,7 +1032,7 @@ bool WholeStep(double h, Accelerations&& accelerations) {
 template <class V, bool kAccel>
 bool RetardedStep(const Numerators& num, double vgr, double h) {
   const V big = Splat<V>(DBL_MAX);
-  return WholeStep<V>(h, [&](const Bodies& b, int, double (&a)[3][kRow]) {
+  return WholeStep<V, true>(h, [&](const Bodies& b, int, double (&a)[3][kRow]) {
     if (!RetardedForces<V, kAccel>(b, num, vgr, a)) return false;
     MaskOf<V> bad = {};
     for (int c = 0; c < 3; ++c) {
@@ -1187,7 +1187,8 @@ bool sim::LawRungeKuttaStep() {
   if (!AtStage(in, 4)) return false;  // (the step's zero length)
   static Numerators num;
   num.Update();
-  const bool done = WholeStep<V2>(in.h, [&](const Bodies& b, int st, double (&a)[3][kRow]) {
+  // (The stages' lines take the bodies once, and a 12th only in their idle lanes.)
+  const bool done = WholeStep<V2, false>(in.h, [&](const Bodies& b, int st, double (&a)[3][kRow]) {
     AtStage(in, st + 1);
     const bool seen = st == 0 && last.SameInputs(b, kod, in.vgr);
     last.kod = -1;
