@@ -716,7 +716,8 @@ bool PairRatesFrom(const Bodies& b, const Lines& l, const RateInputs& inputs, in
         av2 = (dv2 - Load<V>(Row(S.dV20, i, k))) * invH;
         dav1 = (av1 - Load<V>(Row(S.AV10, i, k))) * invH;
         dav2 = (av2 - Load<V>(Row(S.AV20, i, k))) * invH;
-        nan += Select(real, av1 * zero + av2 * zero + dav1 * zero + dav2 * zero, zero);
+        // (A rate that is not finite makes its change over the step so.)
+        nan += Select(real, dav1 * zero + dav2 * zero, zero);
         Put(Row(S.dAV1, i, k), dav1, real);
         Put(Row(S.dAV2, i, k), dav2, real);
       }
