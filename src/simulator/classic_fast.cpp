@@ -398,7 +398,9 @@ void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
   const V zero = {}, one = Splat<V>(1), k1 = Splat<V>(in.k1), k2 = Splat<V>(in.k2), invV = Splat<V>(in.invV),
           invV2 = Splat<V>(in.invV2), vgr = Splat<V>(in.vgr), vgr2 = Splat<V>(in.vgr2);
   // The pair arrays of a stage are read by no later stage (each takes them afresh from what the
-  // step started from): those of the last stage are the ones the step leaves.
+  // step started from): those of the last stage are the ones the step leaves, and of those only
+  // the ones the pair kinematics, which follows every step of a run, does not write afresh
+  // (dV1, dV2, dRdt, d2Rdt2 and Liénard-Wiechert's AXzap.. and dA1 it does).
   const Senses sense(b);
   auto Keep = [&](double* p, V v, M real) {
     if (in.stage == 4) Put(p, v, real);
@@ -434,34 +436,26 @@ void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
       // (Only the laws 2 to 4 take the rate of the line and its change; the others keep them.)
       constexpr bool kRates = kLaw >= 2 && kLaw <= 4;
       // Liénard-Wiechert and Ольвинов take the source's projection times the length of the line
-      // (p1), Ольвинов the receivers' as well (p2): their forces then need no inverse length,
-      // and the projections themselves, with the inverse length, only at the stage that keeps
-      // them.
+      // (p1), Ольвинов the receivers' as well (p2): their forces then need no inverse length.
       constexpr bool kScaled = kTerms && (kLaw == 5 || kLaw == 7);
       V vzx = src.vx, vzy = src.vy, vzz = src.vz, dv1 = zero, dv2 = zero, drdt = zero, d2 = zero;
-      V p1 = zero, p2 = zero, inv4 = zero;
+      V p1 = zero, p2 = zero;
       if constexpr (kTerms) {
         src.SeenVelocity(in.retardedVelocity, t, vzx, vzy, vzz);
         if constexpr (kScaled) {
           p1 = SourceProjection(src, dx, dy, dz, vzx, vzy, vzz);
           if constexpr (kLaw == 7) p2 = ReceiverProjection(b, k, dx, dy, dz);
-          if (in.stage == 4) {
-            inv4 = one / r;
-            dv1 = p1 * inv4;
-            dv2 = ReceiverProjection(b, k, dx * inv4, dy * inv4, dz * inv4);
-          }
         } else {
           dv1 = SourceProjection(src, ln, vzx, vzy, vzz);
           dv2 = ReceiverProjection(b, k, ln);
+          drdt = dv2 - dv1;
         }
-        drdt = dv2 - dv1;
         Keep(Row(S.VXzap, i, k), vzx, real);
         Keep(Row(S.VYzap, i, k), vzy, real);
         Keep(Row(S.VZzap, i, k), vzz, real);
-        Keep(Row(S.dV1, i, k), dv1, real);
-        Keep(Row(S.dV2, i, k), dv2, real);
-        Keep(Row(S.dRdt, i, k), drdt, real);
-        if (kRates || in.stage == 4) {
+        // (The rates kept at the last stage with kodA2 = 1 are read by the pair kinematics when
+        // the step changes.)
+        if (kRates || (in.stage == 4 && in.kodA2 == 1)) {
         d2 = Load<V>(Row(S.d2Rdt2, i, k));
         if (in.kodA2 == 0) {
           const V change = (dv2 - Load<V>(Row(S.dV20, i, k))) - (dv1 - Load<V>(Row(S.dV10, i, k)));
@@ -482,7 +476,6 @@ void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
           }
           d2 = av2 - av1;
         }
-        if (in.kodA2 == 0 ? in.midStep : in.kodA2 == 1) Keep(Row(S.d2Rdt2, i, k), d2, real);
         }
       } else {
         dv1 = Load<V>(Row(S.dV1, i, k));
@@ -515,19 +508,10 @@ void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
             accy = Load<V>(Row(S.AYzap, i, k));
             accz = Load<V>(Row(S.AZzap, i, k));
           }
-          if (in.midStep && (in.kodA2 == 0 || in.kodA2 == 1)) {
-            Keep(Row(S.AXzap, i, k), accx, real);
-            Keep(Row(S.AYzap, i, k), accy, real);
-            Keep(Row(S.AZzap, i, k), accz, real);
-          }
-          if constexpr (kScaled) {
+          if constexpr (kScaled)
             rda1 = SourceProjection(src, dx, dy, dz, accx, accy, accz);
-            Keep(Row(S.dA1, i, k), rda1 * inv4, real);
-          } else {
-            const V da1 = SourceProjection(src, ln, accx, accy, accz);
-            Keep(Row(S.dA1, i, k), da1, real);
-            rda1 = r * da1;
-          }
+          else
+            rda1 = r * SourceProjection(src, ln, accx, accy, accz);
         } else {
           const V vz0 = Load<V>(Row(S.Vzap, i, k));
           vz2 = vz0 * vz0;

@@ -3,7 +3,10 @@
 // their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -168,6 +171,50 @@ TEST(FastStep, TwoFourAndEightLanesGiveTheSameBits) {
       for (const int wide : {1, 2})
         EXPECT_EQ(std::memcmp(state[0].data(), state[wide].data(), state[0].size() * sizeof(double)), 0)
             << m.name << ", kodA2 " << kodA2 << ", " << 4 * wide << " lanes";
+    }
+  }
+}
+
+// A pass of a run (a step, then the pair kinematics) leaves the pair arrays the general forms
+// leave, whatever the fast step writes of them itself: over a changed step as well, where the
+// kinematics keeps the old rates.
+TEST(FastStep, APassLeavesThePairArraysOfTheGeneralForms) {
+  const Model models[] = {
+      {"Weber", 1, 2, 2, 1},
+      {"Lienard-Wiechert", 1, 2, 5, 1},
+      {"Lienard-Wiechert, terms between steps", 1, 2, 5, 0},
+      {"Olvinov", 1, 2, 7, 1},
+  };
+  using Pairs = decltype(S.dV1);
+  Pairs State::* const arrays[] = {&State::dV1,   &State::dV2,   &State::dRdt,  &State::d2Rdt2, &State::AV1,
+                                   &State::AV2,   &State::VXzap, &State::VYzap, &State::VZzap,  &State::Vzap,
+                                   &State::Rf,    &State::AXzap, &State::AYzap, &State::AZzap,  &State::dA1};
+  for (const int kodA2 : {0, 1}) {
+    for (const Model& m : models) {
+      Moving(m);
+      S.kodA2 = static_cast<int16_t>(kodA2);
+      PairKinematics();
+      const State start = S;
+      auto passes = [](bool general) {
+        for (const double h : {3600.0, 3600.0, 600.0, 3600.0}) {
+          S.CurrentStep = h;
+          RungeKuttaStep(general);  // (the test text takes the general forms)
+          if (general || !sim::FastPairKinematics()) PairKinematics();
+        }
+      };
+      passes(true);
+      const State general = S;
+      S = start;
+      passes(false);
+      for (std::size_t a = 0; a < std::size(arrays); ++a) {
+        double scale = 0;
+        for (int i = 0; i <= 10; ++i)
+          for (int k = 0; k <= 10; ++k) scale = std::max(scale, std::fabs((general.*arrays[a])[i][k]));
+        for (int i = 0; i <= 10; ++i)
+          for (int k = 0; k <= 10; ++k)
+            ASSERT_NEAR((S.*arrays[a])[i][k], (general.*arrays[a])[i][k], 1e-9 * scale)
+                << m.name << ", kodA2 " << kodA2 << ", array " << a << ", pair " << i << " " << k;
+      }
     }
   }
 }
