@@ -528,7 +528,7 @@ void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
         const V rf = kScaled ? r - p1 * invV : r - r * dv1 * invV;
         Keep(Row(S.Rf, i, k), rf, real);
         // (The idle lanes' lines and pair arrays are finite: their force 0 adds nothing.)
-        const V f = Select(real, -c / (rf * rf * rf) * invV2, zero);
+        const V f = Select(real, c * Splat<V>(-in.invV2) / (rf * rf * rf), zero);
         const V rInvV = r * invV;
         const V ex = dx - rInvV * vzx;
         const V ey = dy - rInvV * vzy;
