@@ -103,10 +103,6 @@ constexpr int kSplit = sim::kLanes<V> == 8 ? 8 : kRow;
 
 // The sign the general forms give a velocity component through its direction angle.
 inline double Sense(double v) { return v < 0 ? -1.0 : 1.0; }
-template <class V>
-inline V Sense(V v) {
-  return Select(Lt(v, V{}), Splat<V>(-1), Splat<V>(1));
-}
 
 inline bool IsFinite(double x) { return std::fabs(x) <= DBL_MAX; }
 
@@ -318,9 +314,8 @@ struct SourceLanes {
   V vx, vy, vz, ax, ay, az;
   SourceLanes(const Bodies& b, const Senses& s, int i)
       : sx((MaskOf<V>)Splat<V>(s.x[i])), sy((MaskOf<V>)Splat<V>(s.y[i])), sz((MaskOf<V>)Splat<V>(s.z[i])),
-        vx(Splat<V>(b.vx[i])),
-        vy(Splat<V>(b.vy[i])), vz(Splat<V>(b.vz[i])), ax(Splat<V>(b.ax[i])), ay(Splat<V>(b.ay[i])),
-        az(Splat<V>(b.az[i])) {}
+        vx(Splat<V>(b.vx[i])), vy(Splat<V>(b.vy[i])), vz(Splat<V>(b.vz[i])), ax(Splat<V>(b.ax[i])),
+        ay(Splat<V>(b.ay[i])), az(Splat<V>(b.az[i])) {}
 
   // |x| with the sign bit `sense`: the general forms' sense times |x| (the same bits as that
   // product, and the same as multiplying an axis by the sense first).
@@ -353,10 +348,10 @@ struct LineLanes {
 };
 
 // The projection on the lines of a vector (x, y, z) of the source, each component with the
-// sign the general forms give the source's velocity component. (These two are inlined before
-// the stage is optimised: inlined later, they cost the stage a few per cent.)
-// (On the lines' vectors (ux, uy, uz) as given: the unit vectors, or the lines themselves for
-// the projection times the length.)
+// sign the general forms give the source's velocity component, on the vectors (ux, uy, uz) of
+// the lines: their unit vectors, or the lines themselves for the projection times the length.
+// (These and the receivers' projection are inlined before the stage is optimised: inlined
+// later, they cost the stage a few per cent.)
 template <class V>
 __attribute__((always_inline)) inline V SourceProjection(const SourceLanes<V>& s, V ux, V uy, V uz, V x, V y, V z) {
   return uz * s.Signed(z, s.sz) + ux * s.Signed(x, s.sx) + uy * s.Signed(y, s.sy);
@@ -576,8 +571,9 @@ void StageForcesFrom(const Bodies& b, const Lines& l, const Numerators& num, con
           // One root of the quotient (the last bits aside); a negative radicand, the general
           // form's error, makes it NaN (a negative numerator over a positive denominator of
           // itself, a negative denominator by its sign; at -0 the general form fails on the
-          // division instead, as a force that is not finite sends the step to it). Scaled, both sides of the quotient are times r and the
-          // force is over r once more (it is then taken along the line itself).
+          // division instead, as a force that is not finite sends the step to it). Scaled,
+          // both sides of the quotient are times r and the force is over r once more (it is
+          // then taken along the line itself).
           if constexpr (kScaled) {
             const V up = (vgr2 + vk2) * r - twoV * p2, down = (vgr2 + vi2) * r - twoV * p1, r2 = r * r;
             f = Abs(c) * Sqrt(SelectSign(down, Splat<V>(NAN), up / (down * (r2 * r2 * r2))));
