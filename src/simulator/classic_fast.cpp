@@ -968,8 +968,8 @@ bool WholeStep(double h, Accelerations&& accelerations) {
   const V hh = Splat<V>(h);
   constexpr double kPart[4] = {0, 0.5, 0.5, 1};
   for (int st = 0; st < 4; ++st) {
-    // The stage's state, twice over (the lanes past the 11th body of a block are overwritten
-    // by the next, or lie past the bodies).
+    // The stage's state, twice over with kTwice (the lanes past the 11th body of a block are
+    // overwritten by the next, or lie past the bodies).
     const V part = Splat<V>(kPart[st]);
     for (int q = 0; q < 6; ++q) {
       for (int half = 0; half < (kTwice ? 2 : 1) * kBodies; half += kBodies) {
