@@ -379,15 +379,15 @@ void Form10::RunLoop() {
 
     // H. End of the pass: shown when due, and always before a pause and at the end. A table
     // pass takes the office engine's time, far more than drawing it: every one is drawn.
-    const bool last = S.StopFlag == 1 || (table && passYear > S.YearEnd) || (!table && S.EndOfDataFlag == 1);
-    const bool pause = S.StopFlag != 1 && Value(Check28);
-    display.EndPass(pause || last, Value(Check2) == 1 || table);
-    if (S.StopFlag == 1) return;
+    const bool stopped = S.StopFlag == 1;
+    const bool ended = table ? passYear > S.YearEnd : S.EndOfDataFlag == 1;
+    const bool pause = !stopped && Value(Check28);
+    display.EndPass(pause || stopped || ended, Value(Check2) == 1 || table);
+    if (stopped) return;
     if (pause) Sleep(std::max<int32_t>(0, CLng(S.PauseMs)));
-    if (table && passYear > S.YearEnd) return;
-    if (!table && S.EndOfDataFlag == 1) {
+    if (ended) {
       // Outside a plan the file is made ready for the next "Начать"; a plan rewinds it itself.
-      if (S.CurrentRun == 0) RewindObservatoryFile();
+      if (!table && S.CurrentRun == 0) RewindObservatoryFile();
       return;
     }
     const int open = DoEvents();

@@ -117,7 +117,8 @@ void WriteObsPlanFile(const DataPath& path, const std::string& title, double unc
 
 void ReadObsPlanHead(DataTextReader& in) {
   const double mk = S.MK;
-  // The title is its whole line: the name of a source the user typed may hold a comma.
+  // The title is its whole line: the name of a source the user typed may hold a comma. The
+  // blanks older files have after it are not part of it.
   std::string title = in.LineInput();
   while (!title.empty() && (title.back() == ' ' || title.back() == '\t')) title.pop_back();
   S.TxtLines[2] = title;

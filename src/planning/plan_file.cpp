@@ -22,14 +22,15 @@ namespace {
 // Lines 1, 2, the factor rows and line 10 in the order of the file, each line handed on as soon
 // as it is read, so that a read that fails keeps what came before it. A line holds exactly its
 // items: a number written with a decimal comma is two items and refuses the line.
-template <class Title, class Factor>
-void ReadHead(DataTextReader& in, Title title, Factor factor) {
+template <class Title, class Row>
+void ReadHead(DataTextReader& in, Title title, Row row) {
   title(1, in.InputTextLine());
   title(2, in.InputTextLine());
   for (int i = 1; i <= 7; ++i) {
     double v[4];
     in.InputLine(v);
-    for (int c = 1; c <= 4; ++c) factor(i, c, v[c - 1] / S.MK);
+    for (double& x : v) x /= S.MK;
+    row(i, v);
   }
   title(3, in.InputTextLine());
 }
@@ -38,9 +39,11 @@ void ReadHead(DataTextReader& in, Title title, Factor factor) {
 void ReadPlanFile(DataTextReader& in) {
   ReadHead(
       in, [](int k, const std::string& text) { S.PlanTitleLines[k] = text; },
-      [](int i, int c, double v) {
-        double& slot = c == 1 ? S.ZeroLevel[i] : c == 2 ? S.VariationInterval[i] : c == 3 ? S.Xopt[i] : S.XoptNat[i];
-        slot = v;
+      [](int i, const double(&v)[4]) {
+        S.ZeroLevel[i] = v[0];
+        S.VariationInterval[i] = v[1];
+        S.Xopt[i] = v[2];
+        S.XoptNat[i] = v[3];
       });
   for (int p = 1; p <= 10; ++p) {
     double w[6];
@@ -53,7 +56,9 @@ PlanFileHead ReadPlanFileHead(DataTextReader& in) {
   PlanFileHead head;
   ReadHead(
       in, [&](int k, const std::string& text) { head.titles[k] = text; },
-      [&](int i, int c, double v) { head.factors[i][c] = v; });
+      [&](int i, const double(&v)[4]) {
+        for (int c = 1; c <= 4; ++c) head.factors[i][c] = v[c - 1];
+      });
   return head;
 }
 

@@ -1,7 +1,7 @@
 // The planning files without their windows: the plan file, the listings of the shift files
 // and of the coefficients, the observation plan's factor table and experiment file, and the
 // placing of a dated point in a Qel series; besides, where the criterion forms refuse a zero
-// divisor and the test functions' reference values. The forms' values are checked through the
+// divisor and the test functions' values. The forms' values are checked through the
 // windows against outside arithmetic (form15_test, form18_test).
 #include <gtest/gtest.h>
 
@@ -175,14 +175,35 @@ TEST_F(PlanningFiles, ZeroDivisorStopsTheRelativeFormsNotThePlainOne) {
   for (int form : {kFormY, kFormDY, kFormDY2, kFormAbsDY}) EXPECT_THROW(BuilderCriterionForm(7, 0, form), VbError);
 }
 
-// Each test function of the test window but Y(u) = u takes its reference value Yopt where every
-// factor is 1.
-TEST_F(PlanningFiles, TestFunctionsTakeTheirReferenceValueWhereEveryFactorIsOne) {
+// Each test function of the test window at X = (2, 3, 5, 7), worked out by hand from its caption
+// (a point where every term counts, unlike X = 1), and its reference value Yopt, which but for
+// Y(u) = u is the function where every factor is 1.
+TEST_F(PlanningFiles, TestFunctionsOfTheTestWindow) {
   S.CurrentRun = 13;
-  for (int option = 2; option <= 9; ++option) {
+  struct Case {
+    int option;
+    double y, yopt;
+  };
+  const Case cases[] = {{1, 13, 10},
+                        {2, 2 + 4, 2},
+                        {3, 2 + 3 + 5 + 7, 4},
+                        {4, 210, 1},
+                        {5, 30.0 / 49, 1},
+                        {6, 6 + 10 + 14 + 15 + 21 + 35, 6},
+                        {7, 36, 1},
+                        {8, 4 + 9 + 25 + 49, 4},
+                        {9, 17 + 14 + 21 + 35 + 49, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    const double at[] = {0, 2, 3, 5, 7};
+    for (int j = 1; j <= 4; ++j) S.PlanValues[j][13] = at[j];
+    Form8TestValue(c.option);
+    EXPECT_DOUBLE_EQ(S.Yexp[13], c.y);
+    EXPECT_EQ(S.Yopt, c.yopt);
+    if (c.option == 1) continue;
     for (int j = 1; j <= 4; ++j) S.PlanValues[j][13] = 1;
-    Form8TestValue(option);
-    EXPECT_DOUBLE_EQ(S.Yexp[13], S.Yopt) << option;
+    Form8TestValue(c.option);
+    EXPECT_DOUBLE_EQ(S.Yexp[13], c.yopt);
   }
 }
 
