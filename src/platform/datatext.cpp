@@ -119,8 +119,7 @@ std::string Cp1251ToUtf8(const std::string& raw) {
 }  // namespace
 
 DataFileError::DataFileError(int code, const std::string& fullPath)
-    : VbError(code, std::string(code == kErrFileNotFound ? "File not found" : "Device I/O error") + ": " + fullPath),
-      path_(fullPath) {}
+    : VbError(code, ErrorMessage(code, fullPath)), path_(fullPath) {}
 
 std::string LineToUtf8(const std::string& raw) { return IsValidUtf8(raw) ? raw : Cp1251ToUtf8(raw); }
 
