@@ -36,8 +36,9 @@ void ReadPlanetCoefficients(const PlanetGridTexts& grid);
 DataPath PerturbationFilePath(int16_t n);
 
 // Reads the coefficient file of number n: per planet a name line, a line of eight numbers of
-// the first and one of eight of the second perturbing planet, in millionths. PlanKoef takes the values only when
-// the whole file was read; a missing or unreadable file raises and leaves it as it was.
+// the first and one of eight of the second perturbing planet, in millionths. PlanKoef takes
+// the values only when the whole file was read; a missing or unreadable file raises and leaves
+// it as it was.
 void LoadPerturbationFile(int16_t n);
 
 // Writes PlanKoef to the coefficient file of number n, each value in millionths truncated

@@ -91,9 +91,10 @@ class Vec2 {
 // A Vec2 whose rows can also be rolled in, in constant time: RollIn(row) moves every row i to
 // i + 1, dropping the last, and makes `row` row 0. Row i lies at row (First() + i) mod Rows()
 // of the storage. Each content has its own version: every change that may alter it (a resize,
-// any access for writing, a roll) gives the array a number no array had before, and a copy
-// keeps it with the content; so two arrays of one version hold the same, and what was read at
-// one version may be kept for as long as the array keeps it.
+// a roll, any access through a non-const array, a mere read too) gives the array a number no
+// array had before, and a copy keeps it with the content; so two arrays of one version hold
+// the same, and what was read at one version may be kept for as long as the array keeps it.
+// A reader that keeps what it read reads through a const reference, or its reads throw it away.
 template <class T>
 class RollingVec2 {
  public:

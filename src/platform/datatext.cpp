@@ -119,8 +119,7 @@ std::string Cp1251ToUtf8(const std::string& raw) {
 }  // namespace
 
 DataFileError::DataFileError(int code, const std::string& fullPath)
-    : VbError(code, std::string(code == kErrFileNotFound ? "File not found" : "Device I/O error") + ": " + fullPath),
-      path_(fullPath) {}
+    : VbError(code, ErrorMessage(code, fullPath)), path_(fullPath) {}
 
 std::string LineToUtf8(const std::string& raw) { return IsValidUtf8(raw) ? raw : Cp1251ToUtf8(raw); }
 
@@ -249,15 +248,22 @@ void DataTextReader::EndLine() {
   if (pos_ < line_.size()) Raise(kErrTypeMismatch, "the line holds more items");
 }
 
-void DataTextReader::InputLine(std::span<double> out) {
+template <class Read>
+void DataTextReader::OnOneLine(Read read) {
   BeginLine();
   try {
-    for (double& v : out) v = InputNumber();
+    read();
   } catch (const VbError&) {
     inLine_ = false;  // a reader that goes on after the error reads freely again
     throw;
   }
   EndLine();
+}
+
+void DataTextReader::InputLine(std::span<double> out) {
+  OnOneLine([&] {
+    for (double& v : out) v = InputNumber();
+  });
 }
 
 double DataTextReader::InputNumberLine() {
@@ -267,15 +273,8 @@ double DataTextReader::InputNumberLine() {
 }
 
 std::string DataTextReader::InputTextLine() {
-  BeginLine();
   std::string text;
-  try {
-    text = InputText();
-  } catch (const VbError&) {
-    inLine_ = false;
-    throw;
-  }
-  EndLine();
+  OnOneLine([&] { text = InputText(); });
   return text;
 }
 

@@ -69,6 +69,9 @@ class DataTextReader {
   bool EnsureLine();  // makes sure a line with unread content (or at least a line) is current
   void SkipBlanks();
   void EndItem();  // skips blanks and one comma after an item
+  // Reads with `read` from one line of a fixed layout, as BeginLine and EndLine take it.
+  template <class Read>
+  void OnOneLine(Read read);
 
   std::ifstream in_;
   std::string line_, raw_;

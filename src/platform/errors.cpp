@@ -45,11 +45,13 @@ std::string DefaultText(int code) {
 }
 }  // namespace
 
-void Raise(int code, const std::string& detail) {
+std::string ErrorMessage(int code, const std::string& detail) {
   std::string what = DefaultText(code);
   if (!detail.empty()) what += ": " + detail;
-  throw VbError(code, what);
+  return what;
 }
+
+void Raise(int code, const std::string& detail) { throw VbError(code, ErrorMessage(code, detail)); }
 
 void RaiseSubscriptOutOfRange() { Raise(kErrSubscript); }
 

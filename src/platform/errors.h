@@ -34,6 +34,8 @@ class VbError : public std::runtime_error {
   int code_;
 };
 
+// The message of a run-time error: its text, then ": " and the detail where there is one.
+std::string ErrorMessage(int code, const std::string& detail = {});
 [[noreturn]] void Raise(int code, const std::string& detail = {});
 
 // Arithmetic that raises instead of giving an infinity or a NaN.

@@ -257,7 +257,7 @@ TEST_F(SpreadsheetOffice, AStopPressedWhileWaitingEndsTheWait) {
 // Handlers that run while a request waits cannot use the engine in its middle: their calls
 // are refused and the waiting request goes on; a workbook let go under its own request ends it.
 TEST_F(SpreadsheetOffice, CallsFromHandlersRunWhileARequestWaitsAreRefused) {
-  LibreOfficeEngine engine({.startMs = 120000, .openMs = 120000, .requestMs = 30000});
+  LibreOfficeEngine engine({.startMs = 120000, .openMs = 120000, .requestMs = 5000});
   std::unique_ptr<SpreadsheetWorkbook> book = engine.Open(xls), other = engine.Open(xls);
   book->SetNumber(1, "A1", 1641);
   const pid_t bridge = engine.BridgePid(), office = engine.OfficePid();

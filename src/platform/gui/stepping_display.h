@@ -87,7 +87,7 @@ class SteppingDisplay {
   std::string name_;
   std::vector<std::function<void()>> drawings_;  // of the current pass
   std::vector<std::function<void()>> pending_;   // of the last pass that drew, not yet done
-  int undrawn_ = kDrawEvery - 1;                 // passes ended since the last drawing
+  int undrawn_ = kDrawEvery - 1;                 // passes ended since the last drawing (so the first pass draws)
   struct HeldBox {
     QPointer<QLineEdit> box;
     QString shown;  // what the box showed when its text was first held
