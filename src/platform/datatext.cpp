@@ -299,14 +299,15 @@ void FileReplacement::Commit() {
   if (IsReadOnlyFile(path_)) Raise(kErrPathFileAccess, path_);
   std::error_code ec;
   std::filesystem::rename(temp_, path_, ec);
-  if (ec) Raise(kErrDeviceIo, path_);
+  if (ec) throw DataFileError(kErrDeviceIo, path_);
   committed_ = true;
   ++recordsWritten;
 }
 
 DataTextWriter::DataTextWriter(const std::string& fullPath) : file_(fullPath) {
   out_.open(file_.TempPath(), std::ios::binary | std::ios::trunc);
-  if (!out_) Raise(kErrDeviceIo, fullPath);
+  // (A disk without room may refuse the new file itself: said of the file, as a short write.)
+  if (!out_) throw DataFileError(kErrDeviceIo, fullPath);
 }
 
 void DataTextWriter::PrintLine(const std::string& line) {
@@ -327,7 +328,7 @@ void AppendLine(const std::string& fullPath, const std::string& line) {
   struct stat st;
   const bool existed = ::stat(fullPath.c_str(), &st) == 0;
   const int fd = ::open(fullPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) Raise(kErrDeviceIo, fullPath);
+  if (fd < 0) throw DataFileError(kErrDeviceIo, fullPath);
   // The size the record starts at, taken from the open file: what a failed record is cut back to.
   const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
   bool whole = before >= 0 && WriteAll(fd, line + "\r\n");

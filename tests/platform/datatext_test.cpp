@@ -326,6 +326,38 @@ TEST_F(DataText, AWholeFileThatDoesNotFitKeepsTheOldOne) {
   }
 }
 
+// A file that cannot even be created or put in place (a disk without a free entry; here a
+// folder standing where the file or its temporary copy goes) is named like a short write.
+TEST_F(DataText, AFileThatCannotBeCreatedIsNamed) {
+  const std::string record = dir / "Dat/NabPlan4.txt", whole = dir / "Dat/dL1.dat";
+  struct Case {
+    const char* what;
+    std::string blocked, path;
+    std::function<void()> write;
+  } cases[] = {
+      {"a record", record, record, [&] { AppendLine(record, "1 9739732"); }},
+      {"a whole file, its copy", whole + ".tmp~", whole, [&] { DataTextWriter w(whole); }},
+      {"a whole file, put in place", whole, whole,
+       [&] {
+         DataTextWriter w(whole);
+         w.PrintLine("1");
+         w.Commit();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::create_directories(c.blocked + "/in");
+    try {
+      c.write();
+      ADD_FAILURE() << "the file was written";
+    } catch (const DataFileError& e) {
+      EXPECT_EQ(e.code(), kErrDeviceIo);
+      EXPECT_EQ(e.FullPath(), c.path);
+    }
+    std::filesystem::remove_all(c.blocked);
+  }
+}
+
 TEST_F(DataText, NumberedFilesStayOpenUntilClosed) {
   dir.Write("JPL/x.405", "1 2\n3\n");
   int16_t n = FreeFile();
