@@ -1264,7 +1264,7 @@ bool RetardedForces(const Bodies& b, const Numerators& num, double vgr, Seen& se
 
 // The lines of a stage and the accelerations Force / Mass of the bodies into a (a row of 12 per
 // axis); false when a line is degenerate or a force or an acceleration is not finite. In lanes
-// of four where the processor has AVX2, else of two.
+// of V and W (AnyLinesAndForces takes the widest the processor has: eight with a law).
 template <class V, class W = V>
 bool LinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l, bool seen,
                     double (&a)[3][kRow]) {
