@@ -216,10 +216,8 @@ bool RetardPass(const Bodies& b, double inv, const double* tIn, double* tOut, Li
   return RetardPassFrom<W, kAccel, kLast>(b, inv, tIn, tOut, l, split, kRow) || bad;
 }
 
-// False when a line is degenerate: two bodies at one place, a line too long to square, or
-// a line along the Y-Z plane (the general forms take a way of their own there, and raise
-// their error when dY is 0 as well).
-// The present lines as the lines, receivers k0 to k1; false when one is degenerate.
+// The present lines as the lines, receivers k0 to k1; false when one is degenerate (as
+// SeenLines says).
 template <class V>
 bool PresentLinesFrom(const Bodies& b, double inv, Lines& l, int k0, int k1) {
   using M = MaskOf<V>;
