@@ -10,6 +10,7 @@
 
 #include "core/state.h"
 #include "sim_bench_support.h"
+#include "simulator/force_law.h"
 #include "simulator/run.h"
 #include "simulator/run_start.h"
 
@@ -62,8 +63,10 @@ void AgainstNewton(benchmark::State& state, int retard, int kodDX, int law, int 
     S.kodDX = static_cast<int16_t>(kodDX);
     S.kodPgr = static_cast<int16_t>(law);
     S.kodDRdt = static_cast<int16_t>(kodDRdt);
-    S.kPgr1 = law == 4 ? 3 : 0.5;
-    S.kPgr2 = law == 4 ? 6 : 1;
+    // (Gerber's closed form with the coefficients it is written for, the others with Weber's.)
+    const bool gerber = ForceLawOf(S.kodPgr) == ForceLaw::GerberClosedForm;
+    S.kPgr1 = gerber ? 3 : 0.5;
+    S.kPgr2 = gerber ? 6 : 1;
   });
 }
 

@@ -122,6 +122,22 @@ struct Numerators {
       }
     }
   }
+
+  // The forces in a (a row of 12 per axis) into the accelerations Force / Mass; false when one
+  // is not finite.
+  template <class W>
+  bool Accelerate(double (&a)[3][kRow]) const {
+    const W big = Splat<W>(DBL_MAX);
+    MaskOf<W> bad = {};
+    for (int c = 0; c < 3; ++c) {
+      for (int k = 0; k < kRow; k += sim::kLanes<W>) {
+        const W q = Load<W>(a[c] + k) * Load<W>(invMass + k);
+        bad |= ~Le(Abs(q), big);
+        Store(a[c] + k, q);
+      }
+    }
+    return !Any(bad);
+  }
 };
 
 // The lines of every pair (i, k): the vector from the source's position seen at the receiver
@@ -200,10 +216,8 @@ bool RetardPass(const Bodies& b, double inv, const double* tIn, double* tOut, Li
   return RetardPassFrom<W, kAccel, kLast>(b, inv, tIn, tOut, l, split, kRow) || bad;
 }
 
-// False when a line is degenerate: two bodies at one place, a line too long to square, or
-// a line along the Y-Z plane (the general forms take a way of their own there, and raise
-// their error when dY is 0 as well).
-// The present lines as the lines, receivers k0 to k1; false when one is degenerate.
+// The present lines as the lines, receivers k0 to k1; false when one is degenerate (as
+// SeenLines says).
 template <class V>
 bool PresentLinesFrom(const Bodies& b, double inv, Lines& l, int k0, int k1) {
   using M = MaskOf<V>;
@@ -1177,20 +1191,13 @@ bool RetardedForces(const Bodies& b, const Numerators& num, double vgr, Seen& se
     part.template operator()<V>(0, split);
     part.template operator()<W>(split, kRow);
   };
-  // (The 12 lanes are real but the last.)
-  alignas(64) static const long long kLanesReal[kRow] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0};
-  auto realAt = [&]<class U>(int i) {
-    MaskOf<U> m;
-    __builtin_memcpy(&m, kLanesReal + i, sizeof m);
-    return m;
-  };
   both([&]<class U>(int from, int to) {
     const U invV = Splat<U>(1 / vgr), zero = {}, one = Splat<U>(1), small = Splat<U>(1e-250), big = Splat<U>(DBL_MAX);
     MaskOf<U> odd = {};
     for (int s = 1; s <= kOffsets; ++s) {
       for (int i = from; i < to; i += sim::kLanes<U>) {
         const SourceAt<U> si(b, i), sj(b, i + s);
-        const MaskOf<U> real = realAt.template operator()<U>(i);
+        const MaskOf<U> real = sim::LoadMask<U>(sim::kRealBodies + i);
         const U dx = sj.x() - si.x(), dy = sj.y() - si.y(), dz = sj.z() - si.z();
         const U rxy2 = dx * dx + dy * dy, r2 = rxy2 + dz * dz;
         odd |= real & ~(Gt(r2, small) & Le(r2, big) & Ne(dx, zero) & Gt(rxy2, zero));
@@ -1207,7 +1214,7 @@ bool RetardedForces(const Bodies& b, const Numerators& num, double vgr, Seen& se
     for (int s = 1; s <= kOffsets; ++s) {
       for (int i = from; i < to; i += sim::kLanes<U>) {
         const SourceAt<U> si(b, i), sj(b, i + s);
-        const MaskOf<U> real = realAt.template operator()<U>(i);
+        const MaskOf<U> real = sim::LoadMask<U>(sim::kRealBodies + i);
         const U t = Load<U>(t0[s] + i);
         Store(tAhead[s] + i, si.Times(seen, Slot(0, 0, s, i), real, sj.x(), sj.y(), sj.z(), t, invV, odd));
         Store(tBehind[s] + i, sj.Times(seen, Slot(0, 1, s, i), real, si.x(), si.y(), si.z(), t, invV, odd));
@@ -1221,7 +1228,7 @@ bool RetardedForces(const Bodies& b, const Numerators& num, double vgr, Seen& se
     const U zero = {};
     MaskOf<U> odd = {};
     for (int i = from; i < to; i += sim::kLanes<U>) {
-      const MaskOf<U> real = realAt.template operator()<U>(i);
+      const MaskOf<U> real = sim::LoadMask<U>(sim::kRealBodies + i);
       U fx = zero, fy = zero, fz = zero;
       for (int s = 1; s <= kOffsets; ++s) {
         const SourceAt<U> si(b, i), sj(b, i + s);
@@ -1255,7 +1262,7 @@ bool RetardedForces(const Bodies& b, const Numerators& num, double vgr, Seen& se
 
 // The lines of a stage and the accelerations Force / Mass of the bodies into a (a row of 12 per
 // axis); false when a line is degenerate or a force or an acceleration is not finite. In lanes
-// of four where the processor has AVX2, else of two.
+// of V and W (AnyLinesAndForces takes the widest the processor has: eight with a law).
 template <class V, class W = V>
 bool LinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l, bool seen,
                     double (&a)[3][kRow]) {
@@ -1269,16 +1276,7 @@ bool LinesAndForces(const Bodies& b, int kod, const Numerators& num, const Stage
     if (!seen && !SeenLines<V, W>(b, kod, in.vgr, l)) return false;
     StageForces<V, W>(b, l, num, in, a[0], a[1], a[2]);
   }
-  const W big = Splat<W>(DBL_MAX);
-  MaskOf<W> bad = {};
-  for (int c = 0; c < 3; ++c) {
-    for (int k = 0; k < kRow; k += sim::kLanes<W>) {
-      const W q = Load<W>(a[c] + k) * Load<W>(num.invMass + k);
-      bad |= ~Le(Abs(q), big);
-      Store(a[c] + k, q);
-    }
-  }
-  return !Any(bad);
+  return num.Accelerate<W>(a);
 }
 #if ORV_HAVE_V4
 __attribute__((target("avx2"), flatten)) bool LinesAndForcesAvx2(const Bodies& b, int kod, const Numerators& num,
@@ -1322,19 +1320,9 @@ bool AnyLinesAndForces(const Bodies& b, int kod, const Numerators& num, const St
 // have to take the step.
 template <class V, class W, class Seen>
 bool RetardedStep(const Numerators& num, double vgr, double h, Seen& seen) {
-  const W big = Splat<W>(DBL_MAX);
   return WholeStep<W, true>(h, [&](const Bodies& b, int stage, double(&a)[3][kRow]) {
     seen.AtStage(stage, h, b);
-    if (!RetardedForces<V, W>(b, num, vgr, seen, a)) return false;
-    MaskOf<W> bad = {};
-    for (int c = 0; c < 3; ++c) {
-      for (int m = 0; m < kRow; m += sim::kLanes<W>) {
-        const W q = Load<W>(a[c] + m) * Load<W>(num.invMass + m);
-        bad |= ~Le(Abs(q), big);
-        Store(a[c] + m, q);
-      }
-    }
-    return !Any(bad);
+    return RetardedForces<V, W>(b, num, vgr, seen, a) && num.template Accelerate<W>(a);
   });
 }
 // kod: the retardation, DX1, DX2 or DX3 (with the history begun).
@@ -1393,6 +1381,18 @@ bool AnyPairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
 
 namespace {
 
+// Whether the lanes take the system of the run: the eleven bodies under the inverse square, a
+// speed of gravity the lines can divide by, and a gamma and masses the numerators and the
+// accelerations can take.
+bool LanesTakeTheSystem() {
+  if (S.NT != kBodies - 1 || S.ForceExponent != 2) return false;
+  if (!sim::GravitySpeedInRange(S.Vgr) || !IsFinite(S.gamma)) return false;
+  const double* mass = S.Mass.data();
+  for (int m = 0; m < kBodies; ++m)
+    if (mass[m] == 0 || !IsFinite(mass[m])) return false;
+  return true;
+}
+
 // The inputs of the stages of a "Классика" step, and `kod` the retardation the lines take;
 // false where the general forms have to take the step.
 bool StageInputsOfStep(StageInputs& in, int& kod) {
@@ -1400,12 +1400,8 @@ bool StageInputsOfStep(StageInputs& in, int& kod) {
   const ForceLaw law = ForceLawOf(S.kodPgr);
   const bool retarded = retardOn != 0 && kodDX != 0;
   const bool laws = ForceLawBlockOn(S.kodPgr, retardOn);
-  if (S.NT != kBodies - 1 || S.ForceExponent != 2 || (retarded && kodDX != 1 && kodDX != 2)) return false;
-  const double vgr = S.Vgr, gamma = S.gamma, h = S.CurrentStep;
-  if (!sim::GravitySpeedInRange(vgr) || !IsFinite(gamma)) return false;
-  const double* mass = S.Mass.data();
-  for (int m = 0; m < kBodies; ++m)
-    if (mass[m] == 0 || !IsFinite(mass[m])) return false;
+  if ((retarded && kodDX != 1 && kodDX != 2) || !LanesTakeTheSystem()) return false;
+  const double vgr = S.Vgr, h = S.CurrentStep;
   kod = retarded ? kodDX : 0;
   in.law = law;
   in.laws = laws;
@@ -1509,11 +1505,8 @@ bool sim::RetardedRungeKuttaStep() {
   const int kod = S.kodDX;
   if (S.RetardOn == 0 || kod < 1 || kod > 3 || ForceLawOf(S.kodPgr) != ForceLaw::Newton || S.kodOTO != 0)
     return false;
-  if (S.NT != kBodies - 1 || S.NV != kComponents - 1 || S.ForceExponent != 2) return false;
+  if (S.NV != kComponents - 1 || !LanesTakeTheSystem()) return false;
   const double vgr = S.Vgr, h = S.CurrentStep;
-  if (!sim::GravitySpeedInRange(vgr) || !IsFinite(S.gamma)) return false;
-  for (int m = 0; m < kBodies; ++m)
-    if (S.Mass[m] == 0 || !IsFinite(S.Mass[m])) return false;
   static SeenInHistory history;
   if (kod == 3 && !history.Begin()) return false;
   static Numerators num;

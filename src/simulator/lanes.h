@@ -41,6 +41,14 @@ inline void Store(double* p, V v) {
   __builtin_memcpy(p, &v, sizeof v);
 }
 
+// The lane masks stored from p on (all bits set where true).
+template <class V>
+inline MaskOf<V> LoadMask(const long long* p) {
+  MaskOf<V> m;
+  __builtin_memcpy(&m, p, sizeof m);
+  return m;
+}
+
 // x in every lane (x - 0 would turn -0 into +0).
 template <class V>
 inline V Splat(double x) {

@@ -79,8 +79,7 @@ void ApsisPassage(double lambda, const PassOptions& o, RunView& view) {
   const double u = InPlaneLongitude(S.ArgPeri, S.BettaEclip * S.kUgol, S.Rpl);
   S.AlfaPpl = S.AlfaUpl + u;
   if (S.PeriWindow == 0) S.AlfaPpl -= 180;
-  if (S.AlfaPpl < 0) S.AlfaPpl += 360;
-  if (S.AlfaPpl > 360) S.AlfaPpl -= 360;
+  S.AlfaPpl = IntoTurnOnce(S.AlfaPpl, 360);
 
   const int p = S.Ipl;
   bool perihelion = true;
@@ -171,8 +170,7 @@ void MeasureTrackedOrbit(const PassOptions& o, RunView& view) {
       // The descending node yields the ascending node's longitude as well.
       S.AlfaU2max = SubtractTurnIfAbove(S.AlfaUpl + S.dAlfa, 360);
       S.AlfaU2min = AddTurnIfNegative(S.AlfaUpl - S.dAlfa, 360);
-      S.AlfaUpl += 180;
-      if (S.AlfaUpl > 360) S.AlfaUpl -= 360;
+      S.AlfaUpl = SubtractTurnIfAbove(S.AlfaUpl + 180, 360);
     }
     view.SetBox(24, Six(S.AlfaUpl));
     view.SetBox(23, Six(3600 * (S.AlfaUpl - S.AlfaUpl0)));

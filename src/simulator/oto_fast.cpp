@@ -36,6 +36,7 @@ using sim::kRow;
 using sim::kSplit;
 using sim::Le;
 using sim::Load;
+using sim::LoadMask;
 using sim::Lt;
 using sim::MaskOf;
 using sim::Select;
@@ -81,21 +82,6 @@ struct OtoPairs {
   }
 };
 
-// The lanes' numbers 0, 1, ...
-template <class V>
-inline V LaneNumbers() {
-  V v;
-  for (int j = 0; j < sim::kLanes<V>; ++j) v[j] = j;
-  return v;
-}
-
-template <class V>
-inline MaskOf<V> Lanes(const long long* m) {
-  MaskOf<V> v;
-  __builtin_memcpy(&v, m, sizeof v);
-  return v;
-}
-
 // What a stage has of each receiver besides its state: Vabs * Vabs, (2 Vabs) * Vabs and the
 // potential; and the inverse distance of each pair.
 struct Receivers {
@@ -116,7 +102,7 @@ bool Potentials(const Bodies& b, const OtoPairs& p, Receivers& r, int i0, int i1
   for (int i = i0; i < i1; i += sim::kLanes<V>) {
     const V xi = Load<V>(b.x + i), yi = Load<V>(b.y + i), zi = Load<V>(b.z + i);
     const V vx = Load<V>(b.vx + i), vy = Load<V>(b.vy + i), vz = Load<V>(b.vz + i);
-    const M real = Lt(Splat<V>(i) + LaneNumbers<V>(), Splat<V>(kBodies));
+    const M real = LoadMask<V>(sim::kRealBodies + i);
     nan += Select(real, ((xi * zero + yi * zero) + zi * zero) + ((vx * zero + vy * zero) + vz * zero), zero);
     const V speed = Sqrt(vx * vx + vy * vy + vz * vz);
     Store(r.vv + i, speed * speed);
@@ -126,11 +112,11 @@ bool Potentials(const Bodies& b, const OtoPairs& p, Receivers& r, int i0, int i1
       const int g = k * kRow + i;
       const V dx = xi - Splat<V>(b.x[k]), dy = yi - Splat<V>(b.y[k]), dz = zi - Splat<V>(b.z[k]);
       const V r2 = dx * dx + dy * dy + dz * dz;
-      const M either = Lanes<V>(p.either + g);
+      const M either = LoadMask<V>(p.either + g);
       bad |= either & ~(Gt(r2, near) & Lt(r2, far));
       const V inv = one / Sqrt(Select(either, r2, one));
       Store(r.inv + g, inv);
-      u = u + Select(Lanes<V>(p.potential + g), Splat<V>(p.gm[k]) * inv, zero);
+      u = u + Select(LoadMask<V>(p.potential + g), Splat<V>(p.gm[k]) * inv, zero);
     }
     bad |= ~Le(Abs(u), big);
     Store(r.u + i, u);
@@ -172,7 +158,7 @@ bool Accelerations(const Bodies& b, const OtoPairs& p, const Receivers& r, doubl
       const V qTerm = Splat<V>(p.q[k]) * inv;
       const V bracket = ((((c2v - aTerm) + bTerm) - cTerm) - dTerm) + eTerm;
       const V bg = bracket * gk, gp = gk * pTerm;
-      const M on = Lanes<V>(p.force + g);
+      const M on = LoadMask<V>(p.force + g);
       sx = sx + Select(on, ((bg * dx + gp * (vxi - vxk)) + qTerm * axk) * invC2v, zero);
       sy = sy + Select(on, ((bg * dy + gp * (vyi - vyk)) + qTerm * ayk) * invC2v, zero);
       sz = sz + Select(on, ((bg * dz + gp * (vzi - vzk)) + qTerm * azk) * invC2v, zero);

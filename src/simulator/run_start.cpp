@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/angles.h"
 #include "core/state.h"
 #include "platform/numtext.h"
 #include "simulator/checked_math.h"
@@ -28,17 +29,15 @@ void TrackedBodyAtStart() {
 }
 
 void PassageWindowsAtStart() {
-  auto reduce = [](double v) { return v > 360 ? v - 360 : v; };
+  auto reduce = [](double v) { return SubtractTurnIfAbove(v, 360); };
   S.AlfaPmax = reduce(S.AlfaPpl + 45);
-  S.AlfaPmin = reduce(S.AlfaPpl - 45);
+  S.AlfaPmin = IntoTurnOnce(S.AlfaPpl - 45, 360);
   S.AlfaAmax = reduce(S.AlfaPpl + 180 + 45);
   S.AlfaAmin = reduce(S.AlfaPpl + 180 - 45);
   S.AlfaUmax = reduce(S.AlfaUpl + S.dAlfa);
-  S.AlfaUmin = reduce(S.AlfaUpl - S.dAlfa);
+  S.AlfaUmin = IntoTurnOnce(S.AlfaUpl - S.dAlfa, 360);
   S.AlfaU2max = reduce(S.AlfaUpl + 180 + S.dAlfa);
   S.AlfaU2min = reduce(S.AlfaUpl + 180 - S.dAlfa);
-  if (S.AlfaPmin < 0) S.AlfaPmin += 360;
-  if (S.AlfaUmin < 0) S.AlfaUmin += 360;
 }
 
 void InitialStateOfBodies() {

@@ -47,10 +47,12 @@ const RealLanes kReal;
 
 template <class V>
 inline MaskOf<V> Real(int g) {
-  MaskOf<V> m;
-  __builtin_memcpy(&m, kReal.m + g, sizeof m);
-  return m;
+  return LoadMask<V>(kReal.m + g);
 }
+
+// All bits set in the lanes of the bodies in a row of 12 by body (the 12th pads it).
+alignas(64) inline constexpr long long kRealBodies[kRow] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0};
+static_assert(kRow == kBodies + 1);
 
 // Lanes of V for the receivers 0 to 7 and of W for the rest, where V has eight; else V alone.
 template <class V, class W>

@@ -37,6 +37,7 @@ struct Model {
   int16_t kodDRdt;
   int16_t kodOTO = 0;
   double gravity = 1;  // Vgr in speeds of light
+  double steps = 1;    // the run's step in steps of the history
 };
 
 using enum ForceLaw;
@@ -62,7 +63,8 @@ void Moving(const Model& m) {
   S.kodOTO = m.kodOTO;
   S.kPgr1 = 0.5;
   S.kPgr2 = 1;
-  S.CurrentStep = S.BaseStep = S.BaseStep0 = 3600;
+  S.BaseStep = S.BaseStep0 = 3600;
+  S.CurrentStep = m.steps * 3600;
   S.Vgr = m.gravity * S.Vsv;
   S.Tint = S.tSample = 0;
   if (m.kodDX == 3) {
@@ -70,6 +72,12 @@ void Moving(const Model& m) {
     // sees the others) moved back by velocity and acceleration.
     Place(10, 7e12, -3e12, 1e12, 100, 3e3, -50);
     AllocateDx3History();
+    // A past that bends, so that a line drawn through the wrong samples misses.
+    for (int j = 1; j <= S.TraceLength; ++j)
+      for (int b = 0; b <= 10; ++b) {
+        S.Xhist(j, b) += 1e4 * j * j;
+        S.Yhist(j, b) -= 3e3 * j * j;
+      }
   }
 }
 
@@ -258,6 +266,9 @@ const Model kFastModels[] = {
     {"ОТО", 0, 0, Newton, 0, 1},
     {"DX3", 1, 3, Newton, 0},
     {"DX3 with gravity at a hundredth of the speed of light", 1, 3, Newton, 0, 0, 0.01},
+    // The later stages see the sources two or four samples further back than the first: beyond
+    // the intervals a pair keeps, so that they read them from the history itself.
+    {"DX3, a step of four samples", 1, 3, Newton, 0, 0, 0.01, 4},
 };
 
 // One step of the fast forms of the whole step, if one takes it.
@@ -284,7 +295,7 @@ TEST(FastStep, TwoFourAndEightLanesGiveTheSameBits) {
         S.StageCounter = 0;
         for (int step = 0; step < 20; ++step) {
           // Every fifth step shorter, so that the rates keep their old quotients.
-          S.CurrentStep = step % 5 == 4 ? 600 : 3600;
+          S.CurrentStep = (step % 5 == 4 ? 600 : 3600) * m.steps;
           ASSERT_TRUE(FastStepTaken()) << m.name << ", step " << step;
           ASSERT_TRUE(sim::FastPairKinematics()) << m.name;
           NextPass();

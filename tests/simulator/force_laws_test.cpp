@@ -70,6 +70,7 @@ TEST(ForceLaws, LimitsOfEachLaw) {
       // Weber at the speed of gravity itself: no force.
       {Weber, 1, 0, {1e20, 1e11, c}, 0},
       {Tiren, 1, 1, {1e20, 1e11, 0, 0, 2e4, 2e4}, 1},
+      {Tiren, 0.5, 2, {1e20, 1e11, 0, 0, 1e4, 4e4}, 1},  // k1 with dV2, k2 with dV1
       {Olvinov, 0, 0, {1e20, 1e11}, 1},
       {Unlisted, 0.7, 0.2, {1e20, 1e11, 3e4, 1}, 1},
   };
