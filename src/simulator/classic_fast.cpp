@@ -36,6 +36,14 @@ namespace {
 
 using sim::Abs;
 using sim::Any;
+using sim::AsChoice;
+using sim::AsLanes;
+using sim::ChoiceOf;
+using sim::ChooseEq;
+using sim::ChooseLe;
+using sim::ChooseLt;
+using sim::ChooseNotGt;
+using sim::ChooseNotLe;
 using sim::Eq;
 using sim::Gt;
 using sim::Le;
@@ -44,6 +52,7 @@ using sim::Lt;
 using sim::MaskOf;
 using sim::Min;
 using sim::Ne;
+using sim::Pick;
 using sim::Select;
 using sim::SelectSign;
 using sim::Splat;
@@ -873,8 +882,10 @@ struct SourceAt {
     const V zero = {}, one = Splat<V>(1), big = Splat<V>(DBL_MAX);
     V dx, dy, dz, rxy2, r2;
     Lines(seen, slot, real, px, py, pz, t, dx, dy, dz, rxy2, r2, bad);
-    bad |= real & (~Le(r2, big) | Eq(dx, zero) | ~Gt(rxy2, zero));
-    const V inv = one / Sqrt(Select(real, r2, one));
+    const ChoiceOf<V> choice = AsChoice<V>(real);
+    const ChoiceOf<V> odd = choice & (ChooseNotLe(r2, big) | ChooseEq(dx, zero) | ChooseNotGt(rxy2, zero));
+    if (Any(odd)) bad |= AsLanes<V>(odd);
+    const V inv = one / Sqrt(Pick(choice, r2, one));
     const V f0 = c * inv * inv;
     fx = fx - f0 * (dx * inv);
     fy = fy - f0 * (dy * inv);
@@ -1101,36 +1112,38 @@ struct SeenInHistory {
   template <class V>
   void Line(const SourceAt<V>& s, int slot, MaskOf<V> real, V px, V py, V pz, V t, V& dx, V& dy, V& dz,
             MaskOf<V>& bad) const {
-    using M = MaskOf<V>;
+    using M = ChoiceOf<V>;
     const Intervals& c = intervals[slot / kPassSlots];
     const int q = slot % kPassSlots;
     const V zero = {}, u = t - Load<V>(lanes.dts);
     const V x = u * Load<V>(lanes.invStep);
     const V n = Load<V>(c.n + q);
-    const M later = Le(n, x);
-    const V g = x - Select(later, n, n - Load<V>(lanes.one));
+    const M later = ChooseLe(n, x);
+    const V g = x - Pick(later, n, n - Load<V>(lanes.one));
     // (Where T <= dTstage, T - dTstage is not above 0, and above it elsewhere.)
-    const M within = Le(u, zero);
-    const M inHistory = Lt(zero, u) & Le(t, Load<V>(lanes.reach));
-    const M found = inHistory & Lt(Load<V>(lanes.eps), g) & Lt(g, Load<V>(lanes.high));
-    bad |= real & ((within & Eq(Load<V>(lanes.dts), zero)) | Lt(Abs(t - Load<V>(lanes.reach)), Load<V>(lanes.near)));
+    const M within = ChooseLe(u, zero);
+    const M inHistory = ChooseLt(zero, u) & ChooseLe(t, Load<V>(lanes.reach));
+    const M found = inHistory & ChooseLt(Load<V>(lanes.eps), g) & ChooseLt(g, Load<V>(lanes.high));
+    const M odd = AsChoice<V>(real) & ((within & ChooseEq(Load<V>(lanes.dts), zero)) |
+                                       ChooseLt(Abs(t - Load<V>(lanes.reach)), Load<V>(lanes.near)));
+    if (Any(odd)) bad |= AsLanes<V>(odd);
     // Each axis of the line as (P - a) + b G, whatever the case: between the samples a and a - b
     // of the interval, G = g; within the step, from the source's present position a and b its
     // move since sample 0, G = T / dTstage; beyond the history, from its present position and b
     // = its velocity less its acceleration times T / 2, G = T.
     const V th = t * Splat<V>(0.5);
-    const V gg = Select(inHistory, g, Select(within, t * Splat<V>(invDts), t));
+    const V gg = Pick(inHistory, g, Pick(within, t * Splat<V>(invDts), t));
     const Bodies& bs = s.b;
     auto axis = [&](int k, V p, V now, const double* w, const double* v, const double* acc) {
       const V lower = Load<V>(c.Plane(0, k) + q), middle = Load<V>(c.Plane(1, k) + q);
-      const V a = Select(later, middle, lower), b = Select(later, Load<V>(c.Plane(2, k) + q), middle);
-      const V moved = Select(within, Load<V>(w + s.p), Load<V>(v + s.p) - Load<V>(acc + s.p) * th);
-      return (p - Select(inHistory, a, now)) + Select(inHistory, a - b, moved) * gg;
+      const V a = Pick(later, middle, lower), b = Pick(later, Load<V>(c.Plane(2, k) + q), middle);
+      const V moved = Pick(within, Load<V>(w + s.p), Load<V>(v + s.p) - Load<V>(acc + s.p) * th);
+      return (p - Pick(inHistory, a, now)) + Pick(inHistory, a - b, moved) * gg;
     };
     dx = axis(0, px, s.x(), wx, bs.vx, bs.ax);
     dy = axis(1, py, s.y(), wy, bs.vy, bs.ay);
     dz = axis(2, pz, s.z(), wz, bs.vz, bs.az);
-    const M elsewhere = real & inHistory & ~found;
+    const M elsewhere = AsChoice<V>(real) & inHistory & static_cast<M>(~found);
     if (Any(elsewhere)) {
       // (Through memory, so that this rare way keeps nothing of the usual one from registers.)
       constexpr int w = sim::kLanes<V>;
@@ -1138,7 +1151,8 @@ struct SeenInHistory {
       alignas(64) long long flags[2][w];
       const V in[] = {t, px, py, pz, dx, dy, dz};
       for (int k = 0; k < 7; ++k) Store(lanes[k], in[k]);
-      __builtin_memcpy(flags[0], &elsewhere, sizeof elsewhere);
+      const MaskOf<V> which = AsLanes<V>(elsewhere);
+      __builtin_memcpy(flags[0], &which, sizeof which);
       __builtin_memcpy(flags[1], &bad, sizeof bad);
       FromHistory(s.p, w, flags[0], lanes[0], lanes[1], lanes[2], lanes[3], lanes[4], lanes[5], lanes[6], flags[1]);
       dx = Load<V>(lanes[4]);

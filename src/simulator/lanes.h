@@ -115,6 +115,51 @@ inline bool Any(MaskOf<V2> m) {
 #endif
 }
 
+// Choices: comparisons a form uses only to choose between values lane by lane (Pick) or to ask
+// whether any lane holds (Any), in the form that costs least: lane masks, but with eight lanes
+// a mask register (their lane masks cost a conversion after each comparison and before each
+// choice). AsChoice and AsLanes turn lane masks into choices and back.
+template <class V>
+struct ChoiceType {
+  using type = MaskOf<V>;
+};
+template <class V>
+using ChoiceOf = typename ChoiceType<V>::type;
+
+template <class V>
+inline ChoiceOf<V> ChooseLt(V a, V b) {
+  return Lt(a, b);
+}
+template <class V>
+inline ChoiceOf<V> ChooseLe(V a, V b) {
+  return Le(a, b);
+}
+template <class V>
+inline ChoiceOf<V> ChooseEq(V a, V b) {
+  return Eq(a, b);
+}
+// Not a <= b: where a > b or either is NaN.
+template <class V>
+inline ChoiceOf<V> ChooseNotLe(V a, V b) {
+  return ~Le(a, b);
+}
+template <class V>
+inline ChoiceOf<V> ChooseNotGt(V a, V b) {
+  return ~Gt(a, b);
+}
+template <class V>
+inline V Pick(ChoiceOf<V> m, V a, V b) {
+  return Select(m, a, b);
+}
+template <class V>
+inline ChoiceOf<V> AsChoice(MaskOf<V> m) {
+  return m;
+}
+template <class V>
+inline MaskOf<V> AsLanes(ChoiceOf<V> m) {
+  return m;
+}
+
 // base[at] in each lane where m is set (at a whole number), 0 in the others, which read nothing.
 template <class V>
 inline V Gather(const double* base, V at, MaskOf<V> m) {
@@ -170,6 +215,25 @@ __attribute__((ORV_AVX512)) inline V8 Gather(const double* base, V8 at, MaskOf<V
   return _mm512_mask_i32gather_pd(_mm512_setzero_pd(), _mm512_movepi64_mask((__m512i)m),
                                   _mm512_maskz_cvttpd_epi32(static_cast<__mmask8>(-1), at), base, 8);
 }
+template <>
+struct ChoiceType<V8> {
+  using type = __mmask8;
+};
+__attribute__((ORV_AVX512)) inline __mmask8 ChooseLt(V8 a, V8 b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
+__attribute__((ORV_AVX512)) inline __mmask8 ChooseLe(V8 a, V8 b) { return _mm512_cmp_pd_mask(a, b, _CMP_LE_OQ); }
+__attribute__((ORV_AVX512)) inline __mmask8 ChooseEq(V8 a, V8 b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
+__attribute__((ORV_AVX512)) inline __mmask8 ChooseNotLe(V8 a, V8 b) { return _mm512_cmp_pd_mask(a, b, _CMP_NLE_UQ); }
+__attribute__((ORV_AVX512)) inline __mmask8 ChooseNotGt(V8 a, V8 b) { return _mm512_cmp_pd_mask(a, b, _CMP_NGT_UQ); }
+__attribute__((ORV_AVX512)) inline V8 Pick(__mmask8 m, V8 a, V8 b) { return _mm512_mask_blend_pd(m, b, a); }
+template <>
+__attribute__((ORV_AVX512)) inline __mmask8 AsChoice<V8>(MaskOf<V8> m) {
+  return _mm512_movepi64_mask((__m512i)m);
+}
+template <>
+__attribute__((ORV_AVX512)) inline MaskOf<V8> AsLanes<V8>(__mmask8 m) {
+  return Lanes(m);
+}
+inline bool Any(__mmask8 m) { return m != 0; }
 __attribute__((ORV_AVX512)) inline V8 SelectSign(V8 x, V8 a, V8 b) {
   return _mm512_mask_blend_pd(_mm512_movepi64_mask((__m512i)x), b, a);
 }
