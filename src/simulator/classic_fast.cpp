@@ -1124,8 +1124,9 @@ struct SeenInHistory {
     const M within = ChooseLe(u, zero);
     const M inHistory = ChooseLt(zero, u) & ChooseLe(t, Load<V>(lanes.reach));
     const M found = inHistory & ChooseLt(Load<V>(lanes.eps), g) & ChooseLt(g, Load<V>(lanes.high));
-    const M odd = AsChoice<V>(real) & ((within & ChooseEq(Load<V>(lanes.dts), zero)) |
-                                       ChooseLt(Abs(t - Load<V>(lanes.reach)), Load<V>(lanes.near)));
+    const M isReal = AsChoice<V>(real);
+    const M odd = isReal & ((within & ChooseEq(Load<V>(lanes.dts), zero)) |
+                            ChooseLt(Abs(t - Load<V>(lanes.reach)), Load<V>(lanes.near)));
     if (Any(odd)) bad |= AsLanes<V>(odd);
     // Each axis of the line as (P - a) + b G, whatever the case: between the samples a and a - b
     // of the interval, G = g; within the step, from the source's present position a and b its
@@ -1143,7 +1144,7 @@ struct SeenInHistory {
     dx = axis(0, px, s.x(), wx, bs.vx, bs.ax);
     dy = axis(1, py, s.y(), wy, bs.vy, bs.ay);
     dz = axis(2, pz, s.z(), wz, bs.vz, bs.az);
-    const M elsewhere = AsChoice<V>(real) & inHistory & static_cast<M>(~found);
+    const M elsewhere = isReal & inHistory & static_cast<M>(~found);
     if (Any(elsewhere)) {
       // (Through memory, so that this rare way keeps nothing of the usual one from registers.)
       constexpr int w = sim::kLanes<V>;

@@ -118,7 +118,9 @@ inline bool Any(MaskOf<V2> m) {
 // Choices: comparisons a form uses only to choose between values lane by lane (Pick) or to ask
 // whether any lane holds (Any), in the form that costs least: lane masks, but with eight lanes
 // a mask register (their lane masks cost a conversion after each comparison and before each
-// choice). AsChoice and AsLanes turn lane masks into choices and back.
+// choice). AsChoice and AsLanes turn lane masks into choices and back. They pay where a hot
+// loop compares, combines and chooses; a lane mask loaded from a table chooses as cheaply
+// through Select.
 template <class V>
 struct ChoiceType {
   using type = MaskOf<V>;
