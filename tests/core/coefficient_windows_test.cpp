@@ -262,7 +262,7 @@ TEST_F(PlanetWindow, ShiftedCoefficientLinesAreRefused) {
     EXPECT_TRUE(log.Only(kBadData, kTitle));
     EXPECT_EQ(S.PlanKoef, before);
   }
-  dir.Write("Dat/dL2.dat", test::AsOlderFile(kCoefficientFile));
+  dir.Write("Dat/dL2.dat", test::AsCp1251LfFile(kCoefficientFile));
   S.PlanKoef = {};
   Button(&f, "Command3")->click();
   EXPECT_EQ(S.PlanKoef, before);

@@ -139,7 +139,7 @@ TEST_F(Form25Test, PulsarNumbersAreOneLineOfSeven) {
     EXPECT_TRUE(log.Only("Ошибка чтения данных из файла \\Dat\\Pulsar1913.dat", "Orvena7m"));
     EXPECT_EQ(Text(f->Text22), "9");
   }
-  dir.Write("Dat/Pulsar1913.dat", test::AsOlderFile(good, true));
+  dir.Write("Dat/Pulsar1913.dat", test::AsCp1251LfFile(good, true));
   Type(f->Text10, "1");
   f->Command7->click();
   EXPECT_EQ(Text(f->Text10), "384,4");

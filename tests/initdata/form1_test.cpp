@@ -442,9 +442,9 @@ TEST_F(Form1Test, DamagedOrbitDataFileChangesNothing) {
   }
 }
 
-// What the older program wrote (Windows-1251, LF or CR LF, blanks after the last item) reads
+// The file in Windows-1251, with LF or CR LF ends and blanks after the last item, reads
 // as the file itself does.
-TEST_F(Form1Test, OrbitDataFileOfTheOlderProgramReadsAlike) {
+TEST_F(Form1Test, OrbitDataFileInCp1251WithLfReadsAlike) {
   SetText(f->Text23, "2");
   f->Command4->click();
   const std::string good = dir.Read("Dat/Orvena2.dat");
@@ -456,7 +456,7 @@ TEST_F(Form1Test, OrbitDataFileOfTheOlderProgramReadsAlike) {
   const double mSol = S.mSol, gamma = S.gamma, lae = S.Lae;
   for (bool crlf : {false, true}) {
     SCOPED_TRACE(crlf);
-    dir.Write("Dat/Orvena1.dat", test::AsOlderFile(good, crlf));
+    dir.Write("Dat/Orvena1.dat", test::AsCp1251LfFile(good, crlf));
     for (int b = 0; b <= 10; ++b) S.AlfaL[b] = S.R0sr[b] = S.W0sr[b] = S.X0[b] = S.VZ0[b] = S.km[b] = S.Mass[b] = 0;
     S.mSol = S.gamma = S.Lae = 0;
     SetDate("5", "6", "1999");

@@ -174,7 +174,7 @@ TEST_F(ObservatoryFile, AMissingFileOrHeaderRaises) {
     S.FilePath = DataPath{"Obs", "years.txt"}.Full();
     EXPECT_THROW(OpenObservatoryFile(), std::exception);
   }
-  dir.Write("Obs/years.txt", test::AsOlderFile(std::string("заголовок\r\n2\r\n3\r\n4\r\n1900, 1950\r\n") + r.Text()));
+  dir.Write("Obs/years.txt", test::AsCp1251LfFile(std::string("заголовок\r\n2\r\n3\r\n4\r\n1900, 1950\r\n") + r.Text()));
   OpenObservatoryFile();
   EXPECT_EQ(S.YearEnd, 1950);
   EXPECT_EQ(ReadObservationRecord(ObsCriterion::dR), RecordStatus::Accepted);

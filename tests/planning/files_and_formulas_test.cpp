@@ -84,7 +84,7 @@ TEST_F(PlanningFiles, ShortPlanFileKeepsWhatWasRead) {
 }
 
 // Items shifted by a decimal comma, or by an item more or less on a line, are a read error, not
-// weights taken from the wrong places; the older program's text of the same file reads alike.
+// weights taken from the wrong places; the same file in Windows-1251 with LF ends reads alike.
 TEST_F(PlanningFiles, PlanFileLinesHoldExactlyTheirItems) {
   for (int p = 1; p <= 10; ++p)
     for (int j = 1; j <= 6; ++j) S.ShiftWeight[p][j] = p + j / 4.0;
@@ -115,7 +115,7 @@ TEST_F(PlanningFiles, PlanFileLinesHoldExactlyTheirItems) {
     EXPECT_TRUE(log.Only("Ошибка при чтении данных из файла \\Plan1\\OrvenaPlan1.dat", "Orvena7m"));
   }
   for (bool crlf : {false, true}) {
-    dir.Write("Plan1/OrvenaPlan1.dat", test::AsOlderFile(good, crlf));
+    dir.Write("Plan1/OrvenaPlan1.dat", test::AsCp1251LfFile(good, crlf));
     S.ShiftWeight = {};
     S.ZeroLevel[3] = 0;
     ASSERT_TRUE(LoadTypedPlanFile("1", "Orvena7m"));
@@ -370,7 +370,7 @@ TEST_F(PlanningFiles, ExperimentFileHeadLinesHoldExactlyTheirItems) {
   EXPECT_EQ(S.ZeroLevel[5], 0);
 
   for (bool crlf : {false, true}) {
-    read(test::AsOlderFile(named, crlf));
+    read(test::AsCp1251LfFile(named, crlf));
     EXPECT_EQ(S.TxtLines[2], title);
     EXPECT_EQ(S.CurDay, 1500000);
     EXPECT_DOUBLE_EQ(S.ZeroLevel[9], 9.25);
@@ -495,7 +495,7 @@ TEST_F(QelSeries, RecordsAreLinesOfThirteenItems) {
     EXPECT_THROW(read(c.text), VbError);
   }
   for (bool crlf : {false, true}) {
-    EXPECT_EQ(read(test::AsOlderFile(good, crlf) + "\r\n \r\n"), 3);
+    EXPECT_EQ(read(test::AsCp1251LfFile(good, crlf) + "\r\n \r\n"), 3);
     EXPECT_EQ(S.JD0, 2450000);
     EXPECT_EQ(S.SeriesT[3], 20000);
     EXPECT_EQ(S.SeriesPar(3, 1), 3);

@@ -429,7 +429,7 @@ TEST_F(BuilderResultsFile, RecordsOutOfStepAreRefused) {
 
 // A line of the results file holds exactly the items of its layout: an item more or less, or a
 // decimal comma, refuses the file instead of shifting what is read after it. The file as the
-// simulator writes it, and as the older program left it, still reads.
+// simulator writes it, and in Windows-1251 with LF ends and blanks after the items, still reads.
 TEST_F(BuilderResultsFile, LinesHoldExactlyTheirItems) {
   Tick({1, 2, 3});
   f->Command14->click();  // 16 runs
@@ -471,7 +471,7 @@ TEST_F(BuilderResultsFile, LinesHoldExactlyTheirItems) {
     f->Command4->click();
     EXPECT_TRUE(log.Only("Ошибка чтения данных из файла\r\n\\Dat\\NabPlan3.txt", "Orvena7m"));
   }
-  const std::string texts[] = {good, test::AsOlderFile(good), test::AsOlderFile(good, true)};
+  const std::string texts[] = {good, test::AsCp1251LfFile(good), test::AsCp1251LfFile(good, true)};
   for (const std::string& text : texts) {
     dir.Write("Dat/NabPlan3.txt", text);
     S.ZeroLevel = {};

@@ -292,7 +292,7 @@ TEST_F(Series, WritingBackRenumbersAndKeepsTheValues) {
 
 // A record is one line of its kind: an item more or less, a decimal comma, or the other kind of
 // record chosen for the file, is a read error where the items would otherwise be shifted. What
-// the older program wrote of the same series reads alike.
+// the same series in Windows-1251 with LF ends and blanks after the items reads alike.
 TEST_F(Series, RecordLinesHoldExactlyTheirItems) {
   ThreeRecords(kSeriesModel);
   WriteParameterSeries(SeriesDataPath("\\Plan1\\Orvena3Ras1.txt"));
@@ -328,7 +328,7 @@ TEST_F(Series, RecordLinesHoldExactlyTheirItems) {
   for (bool crlf : {false, true}) {
     SCOPED_TRACE(crlf);
     for (const auto& [kind, text] : {std::pair{kSeriesModel, model}, std::pair{kSeriesQel, qel}}) {
-      dir.Write("Dat/series.txt", test::AsOlderFile(text, crlf) + "\r\n  \r\n");
+      dir.Write("Dat/series.txt", test::AsCp1251LfFile(text, crlf) + "\r\n  \r\n");
       Read("Dat/series.txt", kind);
       EXPECT_EQ(S.RecordCount, 3);
       EXPECT_EQ(S.JD0, 2451545.0);

@@ -94,7 +94,7 @@ TEST_F(ShiftFiles, RecordsReadInFileOrderWithBlanksOrCommas) {
 }
 
 // Lines with an item more or less, or with a decimal comma, are read errors in both files, and
-// what the older program wrote of the same tables reads alike.
+// the same tables in Windows-1251 with LF ends and blanks after the items read alike.
 TEST_F(ShiftFiles, LinesHoldExactlyTheirItems) {
   for (int p = 1; p <= 11; ++p)
     for (int j = 1; j <= 6; ++j) S.DNab[p][j] = p * 10 + j + 0.5;
@@ -140,8 +140,8 @@ TEST_F(ShiftFiles, LinesHoldExactlyTheirItems) {
     EXPECT_THROW(c.read(), VbError);
   }
   for (bool crlf : {false, true}) {
-    dir.Write("NEW/OrvenaNab.dat", test::AsOlderFile(table, crlf));
-    dir.Write("Plan1/Orvena3Ras.dat", test::AsOlderFile(model, crlf));
+    dir.Write("NEW/OrvenaNab.dat", test::AsCp1251LfFile(table, crlf));
+    dir.Write("Plan1/Orvena3Ras.dat", test::AsCp1251LfFile(model, crlf));
     S.DNab = {};
     S.DRas = {};
     readTable();

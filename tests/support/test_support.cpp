@@ -203,7 +203,7 @@ std::string ReplaceItem(const std::string& text, size_t line, size_t item, const
   return JoinLines(lines, "\r\n");
 }
 
-std::string AsOlderFile(const std::string& text, bool crlf) {
+std::string AsCp1251LfFile(const std::string& text, bool crlf) {
   std::string out;
   for (const std::string& line : TextLines(text)) {
     const QString l = QString::fromStdString(line);

@@ -114,9 +114,9 @@ std::string RefDataFile(const std::string& name);
 enum class LineDamage { ItemMore, ItemLess, DecimalComma };
 std::string DamageLine(const std::string& text, size_t line, LineDamage how);
 std::string ReplaceItem(const std::string& text, size_t line, size_t item, const std::string& value);
-// A data file's text as the older program left it: Windows-1251, line ends LF (or CR LF), and
-// blanks after the last item of every line.
-std::string AsOlderFile(const std::string& text, bool crlf = false);
+// A data file's text in Windows-1251, line ends LF (or CR LF), and blanks after the last item of
+// every line.
+std::string AsCp1251LfFile(const std::string& text, bool crlf = false);
 
 void ResetProgramState();   // a fresh program state, as the start window leaves it
 void RestoreGuiPlatform();  // the event loop and the seams as the test main installed them
