@@ -317,6 +317,11 @@ std::string DataTextReader::InputTextLine() {
   return text;
 }
 
+std::string TextItemInFile(const std::string& text) {
+  if (text.find(',') == std::string::npos && (text.empty() || text.front() != '"')) return text;
+  return '"' + text + '"';
+}
+
 bool IsReadOnlyFile(const std::string& fullPath) {
   struct stat st;
   if (::stat(fullPath.c_str(), &st) != 0) return false;

@@ -109,6 +109,10 @@ class DataTextReader {
   std::vector<std::pair<int64_t, int64_t>> linesAt_;
 };
 
+// A text written as one item that InputText takes back as it is: in double quotes when it holds
+// a comma or starts with a quote, which would otherwise end it or be taken off; as it is else.
+std::string TextItemInFile(const std::string& text);
+
 // Whether the file exists and may not be written: it has no write permission at all (what a
 // user who makes a file read-only leaves), or none for this process. The permission bits are
 // read as such, so the answer is the same for a process that the system would let write anyway.
