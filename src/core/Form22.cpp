@@ -118,7 +118,10 @@ void Form22::Command3_Click() {
   Stages stages(kTitle);
   int16_t n = 0;
   stages.Run(kBadData, [&] { n = WholeNumberPart(Text(Text10)); });
-  stages.RunNamingFile(kBadData, [&] { LoadPerturbationFile(n); });
+  // A damaged file is named as every reader names it: the user typed nothing wrong, and the
+  // window may have been opened by another one.
+  stages.RunNamingFile("Ошибка чтения данных из файла " + PerturbationFilePath(n).Display(),
+                       [&] { LoadPerturbationFile(n); });
   if (stages.ok()) ShowPlanetCoefficients();
 }
 

@@ -53,16 +53,16 @@ void LoadTwoBodyParameters(FormBoxes& w, bool fromFile, bool fromTheory) {
                   reader->LineInput();  // the title, whatever it says
                   reader->LineInput();  // the blank line
                   // Straight into the variables, as the file has them: each number read
-                  // stays even when a later one fails. The seven make up one whole line.
-                  reader->BeginLine();
-                  S.km[kM1] = reader->InputNumber();
-                  S.km[kM2Mass] = reader->InputNumber();
-                  S.Eks[kM1] = reader->InputNumber();
-                  S.AlfaP[kM1] = reader->InputNumber();
-                  S.Betta[kM1] = reader->InputNumber();
-                  S.R0sr[kM1] = reader->InputNumber();
-                  S.BaseStep = reader->InputNumber();
-                  reader->EndLine();
+                  // stays even when a later one fails. The seven make up one record.
+                  reader->InputRecord([&] {
+                    S.km[kM1] = reader->InputNumber();
+                    S.km[kM2Mass] = reader->InputNumber();
+                    S.Eks[kM1] = reader->InputNumber();
+                    S.AlfaP[kM1] = reader->InputNumber();
+                    S.Betta[kM1] = reader->InputNumber();
+                    S.R0sr[kM1] = reader->InputNumber();
+                    S.BaseStep = reader->InputNumber();
+                  });
                 });
     reader.reset();
     handler.Run("Задайте правильно данные", [&] {

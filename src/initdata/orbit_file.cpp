@@ -55,12 +55,12 @@ void WriteOrbitDataFile(int16_t n, double day, int32_t month, int32_t year) {
 
 OrbitData ReadOrbitDataFile(DataTextReader& r) {
   OrbitData d;
-  r.BeginLine();
-  d.date.day = r.InputNumber() / 1000;
-  d.date.month = CLng(r.InputNumber());
-  d.date.year = CLng(r.InputNumber());
-  r.LineInput();  // the constants of the scales, as a text
-  r.EndLine();
+  r.InputRecord([&] {
+    d.date.day = r.InputNumber() / 1000;
+    d.date.month = CLng(r.InputNumber());
+    d.date.year = CLng(r.InputNumber());
+    r.LineInput();  // the constants of the scales, as a text
+  });
   // A date the window could not take back from its boxes is no date of a file.
   d.jd = DmyToJdUnreported(d.date.day, d.date.month, d.date.year);
 

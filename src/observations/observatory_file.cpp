@@ -38,6 +38,16 @@ const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul"
 double Field(const std::string& line, int start, int len) { return CDbl(Mid(line, start, len)); }
 int32_t WholeField(const std::string& line, int start, int len) { return CLng(Mid(line, start, len)); }
 
+struct Years {
+  double first, last;
+};
+
+Years ReadYearsRecord(DataTextReader& in) {
+  double years[2];
+  in.InputLine(years);
+  return {years[0], years[1]};
+}
+
 }  // namespace
 
 std::string GoodFileSuffix(ObsCriterion c) {
@@ -75,10 +85,9 @@ void OpenObservatoryFile() {
   DataTextReader& in = InputFile(w.ObsFileNo);
   for (int k = 1; k <= 3; ++k) S.TxtLines[1] += in.LineInput() + "\r\n";
   S.TxtLines[1] += in.LineInput();
-  double years[2];
-  in.InputLine(years);
-  S.Year0 = CLng(years[0]);
-  S.YearEnd = CLng(years[1]);
+  const Years years = ReadYearsRecord(in);
+  S.Year0 = CLng(years.first);
+  S.YearEnd = CLng(years.last);
 }
 
 void CloseObservatoryFile() {
@@ -94,7 +103,9 @@ void RewindObservatoryFile() {
   S.FileNoData = w.ObsFileNo;
   w.ObsFileState = 9;
   DataTextReader& in = InputFile(w.ObsFileNo);
-  for (int k = 1; k <= 5; ++k) in.LineInput();
+  for (int k = 1; k <= 4; ++k) in.LineInput();
+  // Passed as the record it is, not as a line: it may run over two.
+  ReadYearsRecord(in);
 }
 
 RecordStatus ReadObservationRecord(ObsCriterion criterion) {

@@ -219,7 +219,7 @@ void Form15::Command5_Click() {
 // ---- Step 2 and "Сохранить": the plan file --------------------------------------------------
 
 void Form15::Command14_Click() {
-  if (!LoadTypedPlanFile(Text(Text4), kTitle)) return;
+  if (!LoadTypedPlanFile(Text(Text4), kTitle, [](int16_t n) { S.PlanNumber = n; })) return;
 
   for (int i = 1; i <= 7; ++i) {
     SetText(Text11[i], SixDecimals(S.ZeroLevel[i]));

@@ -79,9 +79,10 @@ Form19::Form19() : VbForm(kName, "Весовые коэффициенты      O
   OnClick(Command5, [this] { Command5_Click(); });
 }
 
+// The plan number is this window's own: what it shows, loads and saves never becomes the plan
+// that the next run of the simulator writes into.
 void Form19::Form_Load() {
-  if (S.PlanNumber == 0) S.PlanNumber = 1;
-  SetText(Text7, CStr(S.PlanNumber));
+  SetText(Text7, CStr(S.PlanNumber == 0 ? int16_t{1} : S.PlanNumber));
   SetText(Text8, "1");
   for (int p = 1; p <= 10; ++p)
     for (int j = 1; j <= 6; ++j) {
@@ -121,7 +122,6 @@ void Form19::Command5_Click() {
     for (int p = 1; p <= 10; ++p)
       for (int j = 1; j <= 6; ++j) S.ShiftWeight[p][j] = CDbl(Text(Weight[j][p]));
     n = WholeNumberPart(Text(Text7));
-    S.PlanNumber = n;
   });
   const DataPath path = PlanFilePath(n);
   // Only the weights are new: a plan keeps the title lines and factor rows its file holds,
@@ -143,7 +143,6 @@ void Form19::Command1_Click() {
   Stages stages(kTitle);
   int16_t n = 0;
   if (!stages.Run(kBadData, [&] { n = WholeNumberPart(Text(Text7)); })) return;
-  S.PlanNumber = n;
   S.Ipl = 0;
   for (int p = 1; p <= 10; ++p)
     if (Value(Option9[p])) S.Ipl = p;

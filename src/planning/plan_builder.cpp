@@ -103,8 +103,8 @@ void ReadNabPlanLevels(DataTextReader& in, int j) {
 }
 
 void ReadNabPlanRecords(DataTextReader& in) {
-  in.BeginLine();  // the separator line holds no item
-  in.EndLine();
+  // The separator, whatever text it is; a file without it is out of step at its first record.
+  in.InputTextLine();
   for (int u = 1; u <= S.RunCount; ++u) {
     double record[2];
     in.InputLine(record);

@@ -62,11 +62,12 @@ PlanFileHead ReadPlanFileHead(DataTextReader& in) {
   return head;
 }
 
-bool LoadTypedPlanFile(const std::string& typedNumber, const std::string& title) {
+bool LoadTypedPlanFile(const std::string& typedNumber, const std::string& title,
+                       const std::function<void(int16_t)>& numberTaken) {
   Stages stages(title);
   int16_t n = 0;
   if (!stages.Run("Задайте правильно данные", [&] { n = WholeNumberPart(typedNumber); })) return false;
-  S.PlanNumber = n;
+  if (numberTaken) numberTaken(n);
   const DataPath path = PlanFilePath(n);
   std::unique_ptr<DataTextReader> in;
   stages.Run("Не могу найти файл " + path.Display(), [&] { in = std::make_unique<DataTextReader>(path.Full()); });
@@ -90,12 +91,13 @@ Arr2<double, 7, 4> PlanFactorsInMemory() {
 void WritePlanFile(int16_t plan, const std::string& line1, const std::string& line2, const std::string& line10,
                    const Arr2<double, 7, 4>& factors) {
   DataTextWriter out(PlanFilePath(plan).Full());
-  out.PrintLine(line1);
-  out.PrintLine(line2);
+  // The titles are read back as text items.
+  out.PrintLine(TextItemInFile(line1));
+  out.PrintLine(TextItemInFile(line2));
   for (int i = 1; i <= 7; ++i)
     out.PrintLine(SixDecimalsInFile(factors[i][1]) + " " + SixDecimalsInFile(factors[i][2]) + " " +
                   SixDecimalsInFile(factors[i][3]) + " " + SixDecimalsInFile(factors[i][4]));
-  out.PrintLine(line10);
+  out.PrintLine(TextItemInFile(line10));
   for (int p = 1; p <= 10; ++p) {
     std::string line;
     for (int j = 1; j <= 6; ++j) line += (j > 1 ? " " : "") + WeightFileText(S.ShiftWeight[p][j]);

@@ -3,6 +3,7 @@
 // lines, the zero level, interval, coded and natural optimum of the seven factors (scaled by
 // MK and truncated) and the weights of the criterion, ten planets by six orbit parameters.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,11 @@ void ReadPlanFile(DataTextReader& in);
 // Reads the head of an opened plan file and nothing else; throws when it cannot be read.
 PlanFileHead ReadPlanFileHead(DataTextReader& in);
 
-// Loads the plan file of a typed plan number, which becomes PlanNumber. A number that is not a
-// whole one, a missing file and a file that cannot be read each show their message under
-// `title`; false when one of them stopped the load.
-bool LoadTypedPlanFile(const std::string& typedNumber, const std::string& title);
+// Loads the plan file of a typed plan number, which is handed to `numberTaken` as soon as it is
+// read. A number that is not a whole one, a missing file and a file that cannot be read each
+// show their message under `title`; false when one of them stopped the load.
+bool LoadTypedPlanFile(const std::string& typedNumber, const std::string& title,
+                       const std::function<void(int16_t)>& numberTaken = {});
 
 // The factor rows as the shared arrays ZeroLevel, VariationInterval, Xopt, XoptNat hold them.
 Arr2<double, 7, 4> PlanFactorsInMemory();

@@ -51,9 +51,9 @@ std::string ModelShiftLine(int32_t planet, int u) {
 void WriteModelShiftFile(int16_t plan, int32_t planet, const std::string& title, int16_t count,
                          const std::string& columns) {
   DataTextWriter out(ModelShiftFilePath(plan, planet).Full());
-  out.PrintLine(title);
+  out.PrintLine(TextItemInFile(title));
   out.PrintLine(CStr(count));
-  out.PrintLine(columns);
+  out.PrintLine(TextItemInFile(columns));
   for (int u = 1; u <= count; ++u) {
     std::string line = CStr(static_cast<int64_t>(u));
     for (int j = 1; j <= 6; ++j) line += " " + SixDecimalsInFile(S.DRas[planet][j][u]);

@@ -143,7 +143,15 @@ bool DataTextReader::EnsureLine() {
     line_ = Cp1251ToUtf8(raw);
   pos_ = 0;
   haveLine_ = true;
+  ++lineNo_;
   return true;
+}
+
+bool DataTextReader::LineIsBlank() const { return line_.find_first_not_of(" \t") == std::string::npos; }
+
+void DataTextReader::Fail(int code, const std::string& what) const {
+  if (!lineKnown_) Raise(code, what);
+  Raise(code, "line " + std::to_string(lineNo_) + ": " + what);
 }
 
 void DataTextReader::SkipBlanks() {
@@ -157,27 +165,54 @@ void DataTextReader::EndItem() {
   if (pos_ >= line_.size()) haveLine_ = false;
 }
 
-double DataTextReader::InputNumber() {
+void DataTextReader::ToItemLine() {
   for (;;) {
-    if (inLine_ && !haveLine_) Raise(kErrInputPastEnd, "the line holds fewer items");
-    if (!EnsureLine()) Raise(kErrInputPastEnd);
+    if (!EnsureLine())
+      Fail(kErrInputPastEnd, inRecord_ ? "the record runs past the end of the file" : "past the end of the file");
     SkipBlanks();
-    if (pos_ < line_.size()) break;
+    if (pos_ < line_.size()) return;
+    // In a record the line is a fresh one here (one whose items are read is left at once).
+    if (inRecord_) Fail(kErrInputPastEnd, "a blank line in a record");
     haveLine_ = false;  // an empty rest of line: the item starts on the next line
   }
-  size_t start = pos_;
-  while (pos_ < line_.size() && !IsBlank(line_[pos_]) && line_[pos_] != ',') ++pos_;
+}
+
+void DataTextReader::ToTextLine() {
+  const bool next = !haveLine_;
+  if (!EnsureLine())
+    Fail(kErrInputPastEnd, inRecord_ ? "the record runs past the end of the file" : "past the end of the file");
+  // A text may be empty, so an empty line may start a record, but not go on with one.
+  if (inRecord_ && next && LineIsBlank()) Fail(kErrInputPastEnd, "a blank line in a record");
+}
+
+double DataTextReader::InputNumber() {
+  ToItemLine();
+  std::string_view tok;
+  bool quoteJunk = false;
+  if (line_[pos_] == '"') {
+    // The inside of the quotes, without the blanks a number turned into text may start with.
+    const size_t close = line_.find('"', pos_ + 1);
+    size_t from = pos_ + 1, to = close == std::string::npos ? line_.size() : close;
+    pos_ = close == std::string::npos ? line_.size() : close + 1;
+    quoteJunk = close == std::string::npos || (pos_ < line_.size() && !IsBlank(line_[pos_]) && line_[pos_] != ',');
+    while (pos_ < line_.size() && !IsBlank(line_[pos_]) && line_[pos_] != ',') ++pos_;
+    while (from < to && IsBlank(line_[from])) ++from;
+    while (to > from && IsBlank(line_[to - 1])) --to;
+    tok = std::string_view(line_.data() + from, to - from);
+  } else {
+    const size_t start = pos_;
+    while (pos_ < line_.size() && !IsBlank(line_[pos_]) && line_[pos_] != ',') ++pos_;
+    tok = std::string_view(line_.data() + start, pos_ - start);
+  }
   // The item stays in line_ while the line is current: EndItem only moves on within it.
-  const std::string_view tok(line_.data() + start, pos_ - start);
   EndItem();
   double v = 0;
-  if (!ParseFileNumber(tok, v)) Raise(kErrTypeMismatch, "\"" + std::string(tok) + "\" is not a number");
+  if (quoteJunk || !ParseFileNumber(tok, v)) Fail(kErrTypeMismatch, "\"" + std::string(tok) + "\" is not a number");
   return v;
 }
 
 std::string DataTextReader::InputText() {
-  if (inLine_ && !haveLine_) Raise(kErrInputPastEnd, "the line holds fewer items");
-  if (!EnsureLine()) Raise(kErrInputPastEnd);
+  ToTextLine();
   SkipBlanks();
   std::string text;
   if (pos_ < line_.size() && line_[pos_] == '"') {
@@ -197,8 +232,8 @@ std::string DataTextReader::InputText() {
 }
 
 std::string DataTextReader::LineInput() {
-  if (inLine_ && !haveLine_) return {};
-  if (!EnsureLine()) Raise(kErrInputPastEnd);
+  if (inRecord_ && !haveLine_) return {};
+  if (!EnsureLine()) Fail(kErrInputPastEnd, "past the end of the file");
   std::string rest = line_.substr(std::min(pos_, line_.size()));
   haveLine_ = false;
   return rest;
@@ -208,14 +243,24 @@ int64_t DataTextReader::LinePosition() {
   if (haveLine_ && pos_ < line_.size()) return -1;
   haveLine_ = false;
   const std::streamoff at = in_.tellg();
-  return at < 0 ? -1 : static_cast<int64_t>(at);
+  if (at < 0) return -1;
+  bool known = false;
+  for (const auto& [offset, line] : linesAt_) known = known || offset == at;
+  if (!known && lineKnown_) linesAt_.emplace_back(at, lineNo_);
+  return static_cast<int64_t>(at);
 }
 
 void DataTextReader::SeekLine(int64_t offset) {
   haveLine_ = false;
   in_.clear();
   if (offset < 0 || !in_.seekg(static_cast<std::streamoff>(offset)))
-    Raise(kErrInputPastEnd, "no such place in the file");
+    Fail(kErrInputPastEnd, "no such place in the file");
+  lineKnown_ = false;
+  for (const auto& [at, line] : linesAt_)
+    if (at == offset) {
+      lineNo_ = line;
+      lineKnown_ = true;
+    }
 }
 
 bool DataTextReader::Eof() {
@@ -225,43 +270,37 @@ bool DataTextReader::Eof() {
 }
 
 bool DataTextReader::OnlyBlankLinesLeft() {
+  bool blank = false;
   for (;;) {
+    const bool fresh = !haveLine_;
     if (!EnsureLine()) return true;
     SkipBlanks();
-    if (pos_ < line_.size()) return false;
+    if (pos_ < line_.size()) {
+      if (blank) Fail(kErrTypeMismatch, "a blank line before this one, between records");
+      return false;
+    }
+    blank = blank || fresh;
     haveLine_ = false;
   }
 }
 
-void DataTextReader::BeginLine() {
+void DataTextReader::BeginRecord() {
   if (haveLine_) SkipBlanks();
   if (haveLine_ && pos_ >= line_.size()) haveLine_ = false;
-  if (!EnsureLine()) Raise(kErrInputPastEnd);
-  inLine_ = true;
+  if (!EnsureLine()) Fail(kErrInputPastEnd, "past the end of the file");
+  inRecord_ = true;
 }
 
-void DataTextReader::EndLine() {
-  inLine_ = false;
+void DataTextReader::EndRecord() {
+  inRecord_ = false;
   if (!haveLine_) return;
   SkipBlanks();
   haveLine_ = false;
-  if (pos_ < line_.size()) Raise(kErrTypeMismatch, "the line holds more items");
-}
-
-template <class Read>
-void DataTextReader::OnOneLine(Read read) {
-  BeginLine();
-  try {
-    read();
-  } catch (const VbError&) {
-    inLine_ = false;  // a reader that goes on after the error reads freely again
-    throw;
-  }
-  EndLine();
+  if (pos_ < line_.size()) Fail(kErrTypeMismatch, "the record's line holds more items");
 }
 
 void DataTextReader::InputLine(std::span<double> out) {
-  OnOneLine([&] {
+  InputRecord([&] {
     for (double& v : out) v = InputNumber();
   });
 }
@@ -274,8 +313,13 @@ double DataTextReader::InputNumberLine() {
 
 std::string DataTextReader::InputTextLine() {
   std::string text;
-  OnOneLine([&] { text = InputText(); });
+  InputRecord([&] { text = InputText(); });
   return text;
+}
+
+std::string TextItemInFile(const std::string& text) {
+  if (text.find(',') == std::string::npos && (text.empty() || text.front() != '"')) return text;
+  return '"' + text + '"';
 }
 
 bool IsReadOnlyFile(const std::string& fullPath) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/errors.h"
 
@@ -34,7 +36,9 @@ class DataTextReader {
   explicit DataTextReader(const std::string& fullPath);
 
   // Next number item; error 62 past the end of the file, 13 when the item is not a number.
-  // An empty item reads as 0. The exponent may be written with E or D.
+  // An empty item reads as 0. The exponent may be written with E or D. A number may stand in
+  // double quotes, as a print statement writes a number turned into text and spreadsheets
+  // export their fields; what is inside the quotes must then be a number itself.
   double InputNumber();
   // Next text item (a text in double quotes may hold commas).
   std::string InputText();
@@ -42,18 +46,31 @@ class DataTextReader {
   std::string LineInput();
   bool Eof();
   // Whether nothing but blanks and blank lines is left; a line with an item becomes the
-  // current line, unread.
+  // current line, unread. Records follow one another without blank lines: blank lines
+  // followed by a line with an item are error 13.
   bool OnlyBlankLinesLeft();
 
-  // A line of a fixed layout holds exactly its items. BeginLine takes the rest of the current
-  // line, or the next line when the current one is done (error 62 past the end of the file).
-  // Until EndLine the items come from that line alone: a number or a text past its last item
-  // is error 62, and LineInput gives what is left of it. EndLine raises error 13 when the line
-  // holds an item more.
-  void BeginLine();
-  void EndLine();
-  // A line, taken as BeginLine takes it, of exactly out.size() numbers, or of one number, or
-  // that is one text item (an empty line is an empty text).
+  // A record of a fixed layout is written as one line. It is read from the rest of the
+  // current line, or from the next line when the current one is done, and its items may run
+  // over line ends; but once its last item is read nothing but blanks may remain on that line,
+  // so an item more (or a decimal comma, which makes two) is error 13 instead of the first item
+  // of the next record, and an item less takes the next line's first item and leaves one over
+  // there. A blank line inside a record is refused, and so is one where it starts (an empty
+  // line is still an empty text for InputTextLine). `read` takes the items with InputNumber,
+  // InputText and LineInput (the rest of the line the record has reached, even nothing; it
+  // never moves on to the next line). Errors the reader raises name the line in their detail.
+  template <class Read>
+  void InputRecord(Read&& read) {
+    BeginRecord();
+    try {
+      read();
+    } catch (...) {
+      inRecord_ = false;  // a reader that goes on after the error reads freely again
+      throw;
+    }
+    EndRecord();
+  }
+  // A record of exactly out.size() numbers, or of one number, or one text item.
   void InputLine(std::span<double> out);
   double InputNumberLine();
   std::string InputTextLine();
@@ -67,18 +84,34 @@ class DataTextReader {
 
  private:
   bool EnsureLine();  // makes sure a line with unread content (or at least a line) is current
+  bool LineIsBlank() const;
   void SkipBlanks();
   void EndItem();  // skips blanks and one comma after an item
-  // Reads with `read` from one line of a fixed layout, as BeginLine and EndLine take it.
-  template <class Read>
-  void OnOneLine(Read read);
+  // Makes the line of the next item current: in a record, a line that is done gives way to
+  // the next one, which must not be blank.
+  void ToItemLine();
+  void ToTextLine();  // the same for a text, which may be empty
+  void BeginRecord();
+  void EndRecord();
+  // Raises the error with the line it was met on in the detail.
+  [[noreturn]] void Fail(int code, const std::string& what) const;
 
   std::ifstream in_;
   std::string line_, raw_;
   size_t pos_ = 0;
   bool haveLine_ = false;
-  bool inLine_ = false;  // between BeginLine and EndLine
+  bool inRecord_ = false;
+  // Number of the current line, counted from 1 (0 before the first); unknown after a seek to a
+  // place that LinePosition did not give.
+  int64_t lineNo_ = 0;
+  bool lineKnown_ = true;
+  // Lines of the offsets LinePosition gave, so that a seek back to one of them knows its line.
+  std::vector<std::pair<int64_t, int64_t>> linesAt_;
 };
+
+// A text written as one item that InputText takes back as it is: in double quotes when it holds
+// a comma or starts with a quote, which would otherwise end it or be taken off; as it is else.
+std::string TextItemInFile(const std::string& text);
 
 // Whether the file exists and may not be written: it has no write permission at all (what a
 // user who makes a file read-only leaves), or none for this process. The permission bits are

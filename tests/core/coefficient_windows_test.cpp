@@ -230,7 +230,7 @@ TEST_F(PlanetWindow, PartlyReadFileLeavesTableAndBoxesAsTheyWere) {
     Type(Box(&f, "Text10"), "2");
     test::MessageLog log;
     Button(&f, "Command3")->click();
-    EXPECT_TRUE(log.Only(kBadData, kTitle));
+    EXPECT_TRUE(log.Only("Ошибка чтения данных из файла \\Dat\\dL2.dat", kTitle));
     EXPECT_EQ(S.PlanKoef, before);
     EXPECT_EQ(Text(Grid(&f, 11)), CStr(0.000001));
     ExpectNoOpenHandleOn(dir / "Dat/dL2.dat");
@@ -259,7 +259,7 @@ TEST_F(PlanetWindow, ShiftedCoefficientLinesAreRefused) {
     Type(Box(&f, "Text10"), "2");
     test::MessageLog log;
     Button(&f, "Command3")->click();
-    EXPECT_TRUE(log.Only(kBadData, kTitle));
+    EXPECT_TRUE(log.Only("Ошибка чтения данных из файла \\Dat\\dL2.dat", kTitle));
     EXPECT_EQ(S.PlanKoef, before);
   }
   dir.Write("Dat/dL2.dat", test::AsCp1251LfFile(kCoefficientFile));
@@ -376,6 +376,20 @@ TEST_F(PlanetWindow, PreloadLeavesBothTablesFilledAndNoWindowOpen) {
   EXPECT_EQ(S.PlanKoef[1][18], 0.000008);
   EXPECT_EQ(S.Ipl21[2], 3);
   EXPECT_EQ(S.Ipl22[4], 5);
+}
+
+// The windows that open the coefficient tables at their own start (the observation and the
+// Earth-rotation window) say what is wrong with a damaged file, not that the user typed badly,
+// and go on with the tables as they were.
+TEST_F(PlanetWindow, PreloadOfADamagedFileNamesIt) {
+  dir.Write("Dat/dL1.dat", test::DamageLine(kCoefficientFile, 4, test::LineDamage::DecimalComma));
+  S.PlanKoef[1][11] = 7;
+  test::MessageLog log;
+  PreloadCoefficientForms();
+  EXPECT_TRUE(log.Only("Ошибка чтения данных из файла \\Dat\\dL1.dat", kTitle));
+  EXPECT_FALSE(IsLoaded<Form22>());
+  EXPECT_EQ(S.PlanKoef[1][11], 0);  // the load went on with the boxes' zeros
+  EXPECT_EQ(S.MoonKoef[3], -1.2739);
 }
 
 TEST_F(CoefficientWindow, BothWindowsFitTheScreen) {

@@ -115,19 +115,19 @@ TEST_F(Form25Test, FileFailuresLeaveTheBoxes) {
   EXPECT_TRUE(log.Only("Не могу найти файл \\Dat\\Pulsar1913.dat", "Orvena7m"));
 }
 
-// The seven numbers make up the third line: one more, one less on it with the step on a line of
-// its own, or a decimal comma, is the read error, and the boxes keep their values.
-TEST_F(Form25Test, PulsarNumbersAreOneLineOfSeven) {
+// The seven numbers make up the record of the third line, which may run over two lines: one
+// more on its line, one less at the end of the file, or a decimal comma, is the read error, and
+// the boxes keep their values.
+TEST_F(Form25Test, PulsarNumbersAreOneRecordOfSeven) {
   Type(f->Text2, "1913");
   f->Command8->click();
   const std::string good = dir.Read("Dat/Pulsar1913.dat");
   std::vector<std::string> lines = test::TextLines(good);
   ASSERT_EQ(lines.size(), 3u);
   const std::string step = lines[2].substr(lines[2].rfind(' ') + 1);
-  const std::string stepOnItsOwnLine = test::DamageLine(good, 2, test::LineDamage::ItemLess) + step + "\r\n";
   const std::pair<const char*, std::string> cases[] = {
       {"an item more", test::DamageLine(good, 2, test::LineDamage::ItemMore)},
-      {"the step on a line of its own", stepOnItsOwnLine},
+      {"an item less", test::DamageLine(good, 2, test::LineDamage::ItemLess)},
       {"a decimal comma", test::DamageLine(good, 2, test::LineDamage::DecimalComma)},
   };
   for (const auto& [what, bad] : cases) {
@@ -139,10 +139,16 @@ TEST_F(Form25Test, PulsarNumbersAreOneLineOfSeven) {
     EXPECT_TRUE(log.Only("Ошибка чтения данных из файла \\Dat\\Pulsar1913.dat", "Orvena7m"));
     EXPECT_EQ(Text(f->Text22), "9");
   }
-  dir.Write("Dat/Pulsar1913.dat", test::AsCp1251LfFile(good, true));
-  Type(f->Text10, "1");
-  f->Command7->click();
-  EXPECT_EQ(Text(f->Text10), "384,4");
+  const std::string texts[] = {test::AsCp1251LfFile(good, true),
+                               test::DamageLine(good, 2, test::LineDamage::ItemLess) + step + "\r\n"};
+  for (const std::string& text : texts) {
+    dir.Write("Dat/Pulsar1913.dat", text);
+    Type(f->Text10, "1");
+    Type(f->Text22, "9");
+    f->Command7->click();
+    EXPECT_EQ(Text(f->Text10), "384,4");
+    EXPECT_EQ(Text(f->Text22), CStr(std::stod(step) / 1000000));
+  }
 }
 
 TEST_F(Form25Test, TheoryGivesTheMassesAndElementsOfTheBody) {

@@ -165,16 +165,32 @@ TEST_F(ObservatoryFile, AMissingFileOrHeaderRaises) {
   S.FilePath = DataPath{"Obs", "short.txt"}.Full();
   EXPECT_THROW(OpenObservatoryFile(), std::exception);
   EXPECT_EQ(ObsWin().ObsFileState, 9);  // open, its header unreadable
-  // The line of the years holds the two years, no more, no less: a year on the line of the
-  // first record would take that record's place.
+  // The record of the years holds the two years, no more, no less: a year on the line of the
+  // first observation would take that observation's place.
   const ObsRecord r = ObsRecord{}.Date(1920, 1, "Jan").Time(1, 0, 0, 0).Ra(1, 0, 0, 0).Dec(' ', 10, 0, 0, 0);
-  for (const char* years : {"1900 1950 2000", "1900", "1900,5 1950"}) {
+  for (const char* years : {"1900 1950 2000\r\n1950", "1900,5 1950\r\n1950", "1900\r\n\r\n1950"}) {
     SCOPED_TRACE(years);
-    dir.Write("Obs/years.txt", std::string("1\r\n2\r\n3\r\n4\r\n") + years + "\r\n1950\r\n" + r.Text() + "\r\n");
+    dir.Write("Obs/years.txt", std::string("1\r\n2\r\n3\r\n4\r\n") + years + "\r\n" + r.Text() + "\r\n");
     S.FilePath = DataPath{"Obs", "years.txt"}.Full();
     EXPECT_THROW(OpenObservatoryFile(), std::exception);
   }
-  dir.Write("Obs/years.txt", test::AsCp1251LfFile(std::string("заголовок\r\n2\r\n3\r\n4\r\n1900, 1950\r\n") + r.Text()));
+  // Over two lines it is read, and passed as such when the file is read again from its start.
+  dir.Write("Obs/years.txt", std::string("1\r\n2\r\n3\r\n4\r\n1900\r\n1950\r\n") + r.Text() + "\r\n");
+  S.FilePath = DataPath{"Obs", "years.txt"}.Full();
+  OpenObservatoryFile();
+  EXPECT_EQ(S.Year0, 1900);
+  EXPECT_EQ(S.YearEnd, 1950);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_EQ(ReadObservationRecord(ObsCriterion::dR), RecordStatus::Accepted);
+    EXPECT_EQ(S.CurYear, 1920);
+    EXPECT_EQ(ReadObservationRecord(ObsCriterion::dR), RecordStatus::EndOfData);
+    S.EndOfDataFlag = 0;
+    RewindObservatoryFile();
+  }
+  CloseObservatoryFile();
+  dir.Write("Obs/years.txt",
+            test::AsCp1251LfFile(std::string("заголовок\r\n2\r\n3\r\n4\r\n1900, 1950\r\n") + r.Text()));
   OpenObservatoryFile();
   EXPECT_EQ(S.YearEnd, 1950);
   EXPECT_EQ(ReadObservationRecord(ObsCriterion::dR), RecordStatus::Accepted);

@@ -459,7 +459,8 @@ TEST_F(BuilderResultsFile, LinesHoldExactlyTheirItems) {
       {"a level line, an item more", test::DamageLine(good, 2, LineDamage::ItemMore)},
       {"a level line, an item less", test::DamageLine(good, 4, LineDamage::ItemLess)},
       {"a level line, a decimal comma", test::DamageLine(good, 3, LineDamage::DecimalComma)},
-      {"the separator holds an item", test::DamageLine(good, 5, LineDamage::ItemMore)},
+      {"the separator holds two items", test::ReplaceLine(good, 5, "---, ---")},
+      {"no separator", test::RemoveLine(good, 5)},
       {"the last record, an item more", test::DamageLine(good, 21, LineDamage::ItemMore)},
       {"a record, an item less", test::DamageLine(good, 10, LineDamage::ItemLess)},
       {"the last record, a decimal comma", test::DamageLine(good, 21, LineDamage::DecimalComma)},
@@ -471,7 +472,9 @@ TEST_F(BuilderResultsFile, LinesHoldExactlyTheirItems) {
     f->Command4->click();
     EXPECT_TRUE(log.Only("Ошибка чтения данных из файла\r\n\\Dat\\NabPlan3.txt", "Orvena7m"));
   }
-  const std::string texts[] = {good, test::AsCp1251LfFile(good), test::AsCp1251LfFile(good, true)};
+  // The separator is a text, whatever it says.
+  const std::string texts[] = {good, test::AsCp1251LfFile(good), test::AsCp1251LfFile(good, true),
+                               test::ReplaceLine(good, 5, "-----"), test::ReplaceLine(good, 5, "\"   \"")};
   for (const std::string& text : texts) {
     dir.Write("Dat/NabPlan3.txt", text);
     S.ZeroLevel = {};

@@ -7,9 +7,13 @@
 
 #include "core/startup.h"
 #include "core/state.h"
+#include "initdata/Form1.h"
 #include "planning/Form15.h"
 #include "planning/Form19.h"
+#include "platform/events.h"
 #include "platform/numtext.h"
+#include "simulator/Form2.h"
+#include "stats/Form6.h"
 #include "support/test_support.h"
 #include "window_support.h"
 
@@ -47,7 +51,7 @@ class WeightsWindow : public ::testing::Test {
 TEST_F(WeightsWindow, OpensWithOnesAndTheCurrentPlan) {
   Form19& f = Open();
   EXPECT_EQ(f.windowTitle().toStdString(), "Весовые коэффициенты      Orvena7m - форма 19");
-  EXPECT_EQ(S.PlanNumber, 1);
+  EXPECT_EQ(S.PlanNumber, 0);  // the box shows plan 1; no run is sent into it
   EXPECT_EQ(Text(f.Text7), "1");
   EXPECT_EQ(Text(f.Text8), "1");
   for (int p = 1; p <= 10; ++p)
@@ -292,6 +296,95 @@ TEST_F(WeightsWindow, SaveLeavesAnUnreadablePlanFileAlone) {
   f.Command5->click();
   EXPECT_TRUE(log.Only("Ошибка при чтении данных из файла \\Plan3\\OrvenaPlan3.dat", "Orvena7"));
   EXPECT_EQ(dir.Read("Plan3/OrvenaPlan3.dat"), cut);
+}
+
+// Titles read from quotes may hold a comma; written back bare they would be two items, and every
+// reader of the file, this window's next save among them, would refuse it.
+TEST_F(WeightsWindow, TitlesWithACommaAreWrittenSoThatTheyReadBack) {
+  std::string plan = "\"Уровни, план 1\"\r\n\"Roto, 2 фактора\"\r\n";
+  for (int i = 1; i <= 7; ++i) plan += std::to_string(i) + "000000 500000 0 " + std::to_string(i) + "000000\r\n";
+  plan += "\"веса, по планетам\"\r\n";
+  for (int p = 1; p <= 10; ++p) plan += "1 1 1 1 1 1\r\n";
+  dir.Write("Plan1/OrvenaPlan1.dat", plan);
+  std::string shifts = "\"Обработанные данные, план 1\"\r\n3\r\n\"№, перигелий\"\r\n";
+  for (int u = 1; u <= 3; ++u) shifts += std::to_string(u) + " 1000000 2000000 0 0 0 0\r\n";
+  dir.Write("Plan1/Orvena2Ras.dat", shifts);
+
+  // Any message fails the test: every load and save below must go through.
+  Form19& f = Open();
+  f.Command4->click();
+  Type(f.Weight[2][3], "0,5");
+  f.Command5->click();
+  f.Command5->click();  // reads the head the first save wrote
+  SetValue(f.Option9[2], true);
+  Type(f.Text8, "2");
+  f.Command1->click();
+  Type(f.Shift[1][2], "5,5");
+  f.Command2->click();
+
+  const auto planLines = test::TextLines(dir.Read("Plan1/OrvenaPlan1.dat"));
+  ASSERT_EQ(planLines.size(), 20u);
+  EXPECT_EQ(planLines[0], "\"Уровни, план 1\"");
+  EXPECT_EQ(planLines[1], "\"Roto, 2 фактора\"");
+  EXPECT_EQ(planLines[9], "\"веса, по планетам\"");
+  EXPECT_EQ(planLines[12], "1 0.5 1 1 1 1");
+  const auto shiftLines = test::TextLines(dir.Read("Plan1/Orvena2Ras.dat"));
+  ASSERT_EQ(shiftLines.size(), 6u);
+  EXPECT_EQ(shiftLines[0], "\"Обработанные данные, план 1\"");
+  EXPECT_EQ(shiftLines[2], "\"№, перигелий\"");
+
+  S.PlanTitleLines = {};
+  S.ShiftWeight = {};
+  Form15& optimisation = Form<Form15>();
+  Type(optimisation.Text4, "1");
+  optimisation.Command14->click();
+  EXPECT_EQ(S.PlanTitleLines[1], "Уровни, план 1");
+  EXPECT_EQ(S.PlanTitleLines[2], "Roto, 2 фактора");
+  EXPECT_EQ(S.PlanTitleLines[3], "веса, по планетам");
+  EXPECT_EQ(S.ShiftWeight[3][2], 0.5);
+  EXPECT_EQ(S.ZeroLevel[7], 7);
+
+  S.DRas = {};
+  f.Command1->click();
+  EXPECT_EQ(S.DRas[2][1][2], 5.5);
+  S.DRas = {};
+  Form6& statistics = Form<Form6>();
+  statistics.Form_Activate();
+  SetValue(statistics.Option3[2], true);
+  statistics.Command4->click();
+  EXPECT_EQ(S.DRas[2][1][2], 5.5);
+  EXPECT_EQ(S.DRas[2][2][3], 2);
+}
+
+// Looking at the weights of a plan, from the optimisation window as a user would, leaves the
+// next ordinary run outside every plan: it writes into Plan0, and a plan series' file stays.
+TEST_F(WeightsWindow, LookingAtAPlanLeavesTheNextRunOutsideIt) {
+  const ClockSeam clock = SetClockSeam({nullptr, nullptr, nullptr, [](int) {}});
+  std::filesystem::create_directories(dir / "Plan0/Txt1");
+  dir.Write("Plan1/Txt1/Orvena1Ras1.txt", "a plan series' own file\r\n");
+  Form<Form1>();
+  ControlOf<QPushButton>("Form1", "Command1")->click();  // "К моделированию"
+  Form15& optimisation = Form<Form15>();
+  optimisation.Command6->click();  // "Весовые коэффициенты и данные моделирования"
+  {
+    test::MessageLog log;  // nothing of plan 1 is there to look at
+    Form19& f = Form<Form19>();
+    f.Command4->click();
+    f.Command1->click();
+    f.Command3->click();
+  }
+  Forms::Unload("Form15");
+  test::DropUnloadedWindows();
+  EXPECT_EQ(S.PlanNumber, 0);
+
+  Form2& model = Form<Form2>();
+  for (int i = 2; i <= 12; ++i) S.BodyOn[i] = 0;
+  SetText(model.Text40, "1801");
+  SetValue(model.Check20, 1);  // "Записать параметры орбиты в файл"
+  model.Command1->click();
+  SetClockSeam(clock);
+  EXPECT_EQ(dir.Read("Plan1/Txt1/Orvena1Ras1.txt"), "a plan series' own file\r\n");
+  EXPECT_TRUE(std::filesystem::exists(dir / "Plan0/Txt1/Orvena1Ras1.txt"));
 }
 
 }  // namespace

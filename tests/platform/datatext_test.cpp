@@ -119,11 +119,11 @@ TEST_F(DataText, Windows1251AndUtf8LinesBothRead) {
   EXPECT_EQ(r.LineInput(), "Венера");
 }
 
-// A line of a fixed layout holds exactly its items: a decimal comma, an item more or less is
-// refused where the free reading would go on with the items shifted.
-TEST_F(DataText, LineOfFixedLayoutHoldsExactlyItsItems) {
+// A record of a fixed layout may run over lines, but ends where its line ends: a decimal comma,
+// an item more or less is refused where the free reading would go on with the items shifted.
+TEST_F(DataText, RecordOfFixedLayoutEndsAtItsLineEnd) {
   struct Case {
-    const char* line;
+    const char* lines;          // the record, then "4 5 6" and "7" on the next lines
     std::vector<double> items;  // empty: refused
     int code = 0;
   };
@@ -132,17 +132,28 @@ TEST_F(DataText, LineOfFixedLayoutHoldsExactlyItsItems) {
       {"  1,2 , 3  \t", {1, 2, 3}},
       {"1, 2, 3,", {1, 2, 3}},
       {"-1.5E2\t0.24D+07 7", {-150, 2400000, 7}},
+      {"1\r\n2 3", {1, 2, 3}},
+      {"1 2,\n  3  ", {1, 2, 3}},
+      {"1\r\n2\r\n3", {1, 2, 3}},
+      {"\"1\",\"2\",\"3\"", {1, 2, 3}},
+      {"\" 1\" \"-2.5E1 \"  \"3\"", {1, -25, 3}},
+      {"\"1\",2,\"\"", {1, 2, 0}},
       {"1 2 0,5", {}, kErrTypeMismatch},
+      {"1 2 \"0,5\"", {}, kErrTypeMismatch},
+      {"1 2 \"3\"4", {}, kErrTypeMismatch},
+      {"1 2 \"3", {}, kErrTypeMismatch},
+      {"1 2 \"x\"", {}, kErrTypeMismatch},
       {"1 2 3 4", {}, kErrTypeMismatch},
       {"1 2 3,,", {}, kErrTypeMismatch},
-      {"1 2", {}, kErrInputPastEnd},
+      {"1 2", {}, kErrTypeMismatch},  // ends inside "4 5 6", with two items over
+      {"1\r\n\r\n2 3", {}, kErrInputPastEnd},
+      {"1 2\r\n   ", {}, kErrInputPastEnd},
       {"", {}, kErrInputPastEnd},
       {"1 x 3", {}, kErrTypeMismatch},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    // The next line would make up the missing items of a short line for the free reading.
-    dir.Write("Dat/l.dat", std::string(c.line) + "\r\n4 5 6\r\n");
+    SCOPED_TRACE(c.lines);
+    dir.Write("Dat/l.dat", std::string(c.lines) + "\r\n4 5 6\r\n7\r\n");
     DataTextReader r(dir / "Dat/l.dat");
     double v[3] = {};
     try {
@@ -156,35 +167,72 @@ TEST_F(DataText, LineOfFixedLayoutHoldsExactlyItsItems) {
       EXPECT_NO_THROW(r.InputNumber());  // a reader that goes on reads freely again
     }
   }
+  // A record short of an item at the end of the file.
+  dir.Write("Dat/l.dat", "1 2 3\r\n4 5\r\n");
+  DataTextReader r(dir / "Dat/l.dat");
+  double v[3];
+  r.InputLine(v);
+  EXPECT_THROW(r.InputLine(v), VbError);
 }
 
-TEST_F(DataText, TextLinesAndMixedLinesOfFixedLayout) {
+// The error's detail names the line it was met on, so a refused file says where it is damaged.
+TEST_F(DataText, RefusedRecordNamesItsLine) {
+  struct Case {
+    const char* text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"t\r\n1 2 3\r\n4 5 6 7\r\n", "line 3:"},
+      {"t\r\n1 2 3\r\n4 0,5 6\r\n", "line 3:"},
+      {"t\r\n1 2 3\r\n4\r\n\r\n5 6\r\n", "line 4:"},
+      {"t\r\n1 2 3\r\n4 5\r\n", "line 3:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    dir.Write("Dat/l.dat", c.text);
+    DataTextReader r(dir / "Dat/l.dat");
+    r.InputTextLine();
+    double v[3];
+    try {
+      r.InputLine(v);
+      r.InputLine(v);
+      ADD_FAILURE() << "read";
+    } catch (const VbError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.line), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(DataText, TextRecordsAndMixedRecords) {
   dir.Write("Dat/t.dat",
-            "title one\r\n\r\n  \r\n\"a, b\"\r\n1500 1 1801   MK=1, kUgol\r\n1500 1 1801\r\na, b\r\n1500 1\r\n");
+            "title one\r\n\r\n  \r\n\"a, b\"\r\n1500 1 1801   MK=1, kUgol\r\n1500 1 1801\r\n1500\r\n1 1801 MK\r\n"
+            "a, b\r\n1500 1\r\n");
   DataTextReader r(dir / "Dat/t.dat");
   EXPECT_EQ(r.InputTextLine(), "title one");
   EXPECT_EQ(r.InputTextLine(), "");  // an empty line is an empty text
   EXPECT_EQ(r.InputTextLine(), "");
   EXPECT_EQ(r.InputTextLine(), "a, b");
-  // Numbers, then the rest of the line whatever it holds, even nothing.
-  for (const char* rest : {"MK=1, kUgol", ""}) {
-    r.BeginLine();
-    EXPECT_EQ(r.InputNumber(), 1500);
-    EXPECT_EQ(r.InputNumber(), 1);
-    EXPECT_EQ(r.InputNumber(), 1801);
-    EXPECT_EQ(r.LineInput(), rest);
-    r.EndLine();
+  // Numbers, then the rest of the line the record has reached, whatever it holds, even nothing.
+  for (const char* rest : {"MK=1, kUgol", "", "MK"}) {
+    r.InputRecord([&] {
+      EXPECT_EQ(r.InputNumber(), 1500);
+      EXPECT_EQ(r.InputNumber(), 1);
+      EXPECT_EQ(r.InputNumber(), 1801);
+      EXPECT_EQ(r.LineInput(), rest);
+    });
   }
   EXPECT_THROW(r.InputTextLine(), VbError);  // two texts
-  r.BeginLine();
-  r.InputNumber();
-  r.InputNumber();
-  EXPECT_THROW(r.InputText(), VbError);  // the text is not on the next line
-  EXPECT_THROW(r.BeginLine(), VbError);  // past the end
+  EXPECT_THROW(r.InputRecord([&] {
+    r.InputNumber();
+    r.InputNumber();
+    r.InputText();
+  }),
+               VbError);  // past the end
 }
 
-TEST_F(DataText, OnlyBlankLinesLeftKeepsTheNextLineWhole) {
-  dir.Write("Dat/b.dat", "1 2\r\n\r\n  \t\r\n3 4\r\n\r\n   \r\n");
+// Trailing blank lines end the records; a blank line between two of them is refused.
+TEST_F(DataText, OnlyBlankLinesLeftEndsTheRecords) {
+  dir.Write("Dat/b.dat", "1 2\r\n3 4\r\n\r\n   \r\n");
   DataTextReader r(dir / "Dat/b.dat");
   double v[2];
   EXPECT_FALSE(r.OnlyBlankLinesLeft());
@@ -195,6 +243,17 @@ TEST_F(DataText, OnlyBlankLinesLeftKeepsTheNextLineWhole) {
   EXPECT_EQ(v[1], 4);
   EXPECT_TRUE(r.OnlyBlankLinesLeft());
   EXPECT_TRUE(r.Eof());
+
+  dir.Write("Dat/b.dat", "1 2\r\n \t\r\n3 4\r\n");
+  DataTextReader gap(dir / "Dat/b.dat");
+  gap.InputLine(v);
+  try {
+    gap.OnlyBlankLinesLeft();
+    ADD_FAILURE() << "the blank line passed";
+  } catch (const VbError& e) {
+    EXPECT_EQ(e.code(), kErrTypeMismatch);
+    EXPECT_NE(std::string(e.what()).find("line 3"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(DataText, WriterWritesUtf8WithCrLfAndReplacesWholeFile) {

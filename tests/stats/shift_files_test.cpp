@@ -83,14 +83,18 @@ TEST_F(ShiftFiles, RecordsReadInFileOrderWithBlanksOrCommas) {
     EXPECT_EQ(r.lines[0].second.substr(0, 5), "   11");  // the file's own number is shown
     EXPECT_EQ(r.lines[10].second.substr(0, 2), " 1");
   }
-  // A record is one line: one over two lines would read the next records shifted.
+  // A record may run over two lines: read alike, nothing shifted.
   const size_t split = body.find(", 0, 0,0 0 7000000");
   body.replace(split, 18, ", 0, 0\r\n0 0 7000000");
   dir.Write("Qel/OrvenaNab.dat", body);
+  S.DNab = {};
   DataTextReader in(ShiftTablePath("Qel").Full());
   Recorder r;
-  EXPECT_THROW(ReadShiftTableFile(in, r), VbError);
-  EXPECT_TRUE(r.lines.empty());
+  ReadShiftTableFile(in, r);
+  EXPECT_EQ(S.DNab[1][1], 11);
+  EXPECT_EQ(S.DNab[1][6], 7);
+  EXPECT_EQ(S.DNab[2][1], 10);
+  EXPECT_EQ(S.DNab[11][1], 1);
 }
 
 // Lines with an item more or less, or with a decimal comma, are read errors in both files, and

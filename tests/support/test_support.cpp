@@ -203,6 +203,18 @@ std::string ReplaceItem(const std::string& text, size_t line, size_t item, const
   return JoinLines(lines, "\r\n");
 }
 
+std::string ReplaceLine(const std::string& text, size_t line, const std::string& value) {
+  std::vector<std::string> lines = TextLines(text);
+  lines.at(line) = value;
+  return JoinLines(lines, "\r\n");
+}
+
+std::string RemoveLine(const std::string& text, size_t line) {
+  std::vector<std::string> lines = TextLines(text);
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line));
+  return JoinLines(lines, "\r\n");
+}
+
 std::string AsCp1251LfFile(const std::string& text, bool crlf) {
   std::string out;
   for (const std::string& line : TextLines(text)) {

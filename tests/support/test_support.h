@@ -114,6 +114,9 @@ std::string RefDataFile(const std::string& name);
 enum class LineDamage { ItemMore, ItemLess, DecimalComma };
 std::string DamageLine(const std::string& text, size_t line, LineDamage how);
 std::string ReplaceItem(const std::string& text, size_t line, size_t item, const std::string& value);
+// The text with line `line` replaced by `value`, or taken out.
+std::string ReplaceLine(const std::string& text, size_t line, const std::string& value);
+std::string RemoveLine(const std::string& text, size_t line);
 // A data file's text in Windows-1251, line ends LF (or CR LF), and blanks after the last item of
 // every line.
 std::string AsCp1251LfFile(const std::string& text, bool crlf = false);
