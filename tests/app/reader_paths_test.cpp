@@ -72,6 +72,9 @@ struct ReaderPath {
   std::string message, title;  // of a file refused
 };
 
+// Stands in a message for the program folder, where a window names a file by its full path.
+const std::string kFolder = "<program folder>";
+
 void PrintTo(const ReaderPath& p, std::ostream* os) { *os << p.name; }
 
 // ---- Rewriting a file line by line -----------------------------------------------------------
@@ -180,7 +183,7 @@ double Item(const std::string& text, size_t line, size_t item) {
 
 double BoxNumber(QLineEdit* box) { return CDbl(Text(box)); }
 
-// A path below the program folder as the program shows it: "\\Qel\\Plan1\\Orvena3Nab.txt".
+// A path below the program folder as the program shows it: \Qel\Plan1\Orvena3Nab.txt.
 std::string Shown(const std::string& rel) {
   std::string shown = "\\" + rel;
   for (char& c : shown)
@@ -216,10 +219,10 @@ ReaderPath OrbitDataFile() {
         {[](int b) -> double& { return S.AlfaL[b]; }, deg}, {[](int b) -> double& { return S.R0sr[b]; }, 1e-3},
         {[](int b) -> double& { return S.W0sr[b]; }, sek},  {[](int b) -> double& { return S.Eks[b]; }, 1e6},
         {[](int b) -> double& { return S.Betta[b]; }, deg}, {[](int b) -> double& { return S.AlfaP[b]; }, deg},
-        {[](int b) -> double& { return S.AlfaU[b]; }, deg}, {[](int b) -> double& { return S.X0[b]; }, 1e-3},
-        {[](int b) -> double& { return S.Y0[b]; }, 1e-3},   {[](int b) -> double& { return S.Z0[b]; }, 1e-3},
-        {[](int b) -> double& { return S.VX0[b]; }, 1e6},   {[](int b) -> double& { return S.VY0[b]; }, 1e6},
-        {[](int b) -> double& { return S.VZ0[b]; }, 1e6},   {[](int b) -> double& { return S.km[b]; }, 1e6}};
+        {[](int b) -> double& { return S.AlfaU[b]; }, deg}, {[](int b) -> double& { return S.X[b]; }, 1e-3},
+        {[](int b) -> double& { return S.Y[b]; }, 1e-3},    {[](int b) -> double& { return S.Z[b]; }, 1e-3},
+        {[](int b) -> double& { return S.VX[b]; }, 1e6},    {[](int b) -> double& { return S.VY[b]; }, 1e6},
+        {[](int b) -> double& { return S.VZ[b]; }, 1e6},    {[](int b) -> double& { return S.km[b]; }, 1e6}};
   };
   p.write = [](const test::TempProgramFolder&) {
     const auto cols = columns();
@@ -228,14 +231,6 @@ ReaderPath OrbitDataFile() {
         const double v = Distinct(b + 1, static_cast<int>(c) + 1);
         cols[c].field(b) = (c == 0 ? std::abs(v) : v) / cols[c].perUnit;  // a mean longitude is shown within a turn
       }
-    for (int b = 0; b <= S.NT; ++b) {
-      S.X[b] = S.X0[b];
-      S.Y[b] = S.Y0[b];
-      S.Z[b] = S.Z0[b];
-      S.VX[b] = S.VX0[b];
-      S.VY[b] = S.VY0[b];
-      S.VZ[b] = S.VZ0[b];
-    }
     S.mSol = 1.98892e30;
     S.gamma = 6.67259e-11;
     S.Lae = 149597870691;
@@ -295,7 +290,7 @@ ReaderPath SeriesFile(const std::string& name, const std::string& folder, int16_
                       QRadioButton* Form6::*option) {
   const bool qel = kind == kSeriesQel;
   ReaderPath p{name, folder + "/Orvena3Nab.txt", "----nnnnnn", 6};
-  p.write = [folder, kind](const test::TempProgramFolder&) {
+  p.write = [file = p.file, kind](const test::TempProgramFolder&) {
     S.SeriesKind = kind;
     S.SeriesHeader = "эксперимент № 1\r\nшаг решения 3600\r\nКлассика\r\n № замера     прошло дней";
     S.RecordCount = 5;
@@ -310,7 +305,7 @@ ReaderPath SeriesFile(const std::string& name, const std::string& folder, int16_
       S.SeriesPar(r, 1) = 100 + 0.5 * r + 0.01234567;  // the column drawn: within a turn, a small picture
       S.SeriesPar(r, 7) = Distinct(r, 7) / 1e6;
     }
-    WriteParameterSeries(SeriesDataPath(Shown(folder + "/Orvena3Nab.txt")));
+    WriteParameterSeries(SeriesDataPath(Shown(file)));
   };
   p.load = [option] {
     Form6& f = Form<Form6>();
@@ -420,7 +415,7 @@ ReaderPath NabPlanFile() {
       S.ZeroLevel[j] = Distinct(j, 1) / 1e6;
       S.VariationInterval[j] = std::abs(Distinct(j, 2)) / 1e6;
     }
-    dir.Write("Dat/NabPlan3.txt", Join(NabPlanHeaderLines(true), "\r\n") + "\r\n");
+    dir.Write("Dat/NabPlan3.txt", FileText(NabPlanHeaderLines(true)));
     S.ResultFilePath = "\\Dat\\NabPlan3.txt";
     for (int u = 1; u <= 16; ++u) AppendNabPlanRecord(static_cast<int16_t>(u), Distinct(u, 9) / 1e6);
   };
@@ -564,6 +559,7 @@ ReaderPath ObservatoryFile() {
               {4, 0, [] { return BoxNumber(Form<Form10>().Text4); }},
               {4, 1, [] { return BoxNumber(Form<Form10>().Text14); }}};
   p.texts = {{"заголовок 1\r\nheader 2\r\nheader 3\r\nheader 4", [] { return S.TxtLines[1]; }}};
+  p.message = "Не найден файл\n" + kFolder + "/Obs/GREN11_G_100.txt";
   p.title = "Orvena7";
   return p;
 }
@@ -670,7 +666,7 @@ TEST_P(ReaderPathsTest, EveryNumberLandsInItsPlaceOrTheFileIsRefused) {
       ASSERT_TRUE(values.insert(v).second) << "line " << probe.line << " item " << probe.item << ": " << v;
     }
   std::string message = p.message;
-  if (message.empty()) message = "Не найден файл\n" + dir / p.file;
+  if (message.find(kFolder) != std::string::npos) message.replace(message.find(kFolder), kFolder.size(), dir.path());
 
   for (const Variant& v : Variants(p, good)) {
     SCOPED_TRACE(v.name);
