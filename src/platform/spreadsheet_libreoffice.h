@@ -21,14 +21,15 @@
 
 namespace orv {
 
-// On a desktop machine the office starts and connects in about a second, opens a workbook of
-// 2 MB with 20,000 formulas in half a second, and answers a cell within 70 ms, recalculation
-// included. The limits leave a wide margin for a busy machine; a wait yields to the windows
-// all the same.
+// On an idle desktop machine the office starts and connects in about a second, opens a workbook
+// of 2 MB with 20,000 formulas in half a second, and answers a cell within 70 ms, recalculation
+// included. A first start from a slow disk, or on a machine busy with other work, has been seen
+// to take over a minute, so the limits only guard against an office that hangs; since a wait
+// yields to the windows and a stop ends it at once, a long limit costs the user nothing.
 struct OfficeTimeouts {
-  int startMs = 20000;   // the bridge and the office up and connected
-  int openMs = 20000;    // opening a workbook
-  int requestMs = 5000;  // a cell, a closing
+  int startMs = 120000;   // the bridge and the office up and connected
+  int openMs = 120000;    // opening a workbook
+  int requestMs = 30000;  // a cell, a closing
 };
 
 class OfficeBridge;

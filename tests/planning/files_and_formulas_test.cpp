@@ -184,15 +184,9 @@ TEST_F(PlanningFiles, TestFunctionsOfTheTestWindow) {
     int option;
     double y, yopt;
   };
-  const Case cases[] = {{1, 13, 10},
-                        {2, 2 + 4, 2},
-                        {3, 2 + 3 + 5 + 7, 4},
-                        {4, 210, 1},
-                        {5, 30.0 / 49, 1},
-                        {6, 6 + 10 + 14 + 15 + 21 + 35, 6},
-                        {7, 36, 1},
-                        {8, 4 + 9 + 25 + 49, 4},
-                        {9, 17 + 14 + 21 + 35 + 49, 8}};
+  const Case cases[] = {{1, 13, 10}, {2, 2 + 4, 2},           {3, 2 + 3 + 5 + 7, 4},
+                        {4, 210, 1}, {5, 30.0 / 49, 1},       {6, 6 + 10 + 14 + 15 + 21 + 35, 6},
+                        {7, 36, 1},  {8, 4 + 9 + 25 + 49, 4}, {9, 17 + 14 + 21 + 35 + 49, 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
     const double at[] = {0, 2, 3, 5, 7};

@@ -10,17 +10,43 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
+#include "platform/datatext.h"
 #include "platform/errors.h"
 #include "platform/events.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/forms.h"
+#include "platform/gui/gui_platform.h"
 #include "platform/gui/picturebox.h"
+#include "platform/paths.h"
+#include "platform/stages.h"
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 
 namespace orv {
 namespace {
+
+// With a file-size limit (ulimit -f), a write past it would end the program in the middle of a
+// record; after the platform's start-up it fails as on a full disk, with the write message.
+TEST(PlatformStartUp, AWritePastAFileSizeLimitGivesTheWriteMessage) {
+  std::signal(SIGXFSZ, SIG_DFL);
+  InstallGuiPlatform(false);
+  struct sigaction action {};
+  ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &action), 0);
+  ASSERT_EQ(action.sa_handler, SIG_IGN) << "a write past the limit would end the program";
+  test::TempProgramFolder dir;
+  test::MessageLog log;
+  {
+    test::FileSizeLimit limit(64);
+    TrapNamingFile("Введите правильно данные", "Orvena7", [] {
+      AppendLine(DataPath{"Dat", "big.dat"}.Full(), std::string(100, '7'));
+    });
+  }
+  EXPECT_TRUE(log.Only("Ошибка записи в файл \\Dat\\big.dat", "Orvena7"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Dat/big.dat"));
+}
 
 // Scale (x1, y1)-(x2, y2) puts (x1, y1) at the top left corner of the picture and (x2, y2) at
 // the bottom right; a centimetre is 96 / 2.54 pixels and a twip 1/15 pixel.

@@ -85,6 +85,13 @@ std::string WorkbookBytes() {
   return bytes;
 }
 
+// A wait that should end within a few seconds is given this long before the test calls it hung,
+// room for a machine busy with other work; the tests of a time-out set a shorter one than this.
+constexpr std::chrono::seconds kWatchdog(30);
+constexpr OfficeTimeouts kShortRequests{.startMs = 120000, .openMs = 120000, .requestMs = 1500};
+// Far longer than the watchdog: a wait it sees end was ended by something else than its time-out.
+constexpr OfficeTimeouts kLongRequests{.startMs = 120000, .openMs = 120000, .requestMs = 120000};
+
 class SpreadsheetOffice : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -100,7 +107,7 @@ class SpreadsheetOffice : public ::testing::Test {
   static void NothingLeft(pid_t bridge, pid_t office) {
     EXPECT_EQ(waitpid(bridge, nullptr, WNOHANG), -1) << "the bridge was not reaped";
     EXPECT_FALSE(ProcessRuns(bridge));
-    EXPECT_TRUE(EndsWithin(office, std::chrono::seconds(5)));
+    EXPECT_TRUE(EndsWithin(office, kWatchdog));
   }
 
   test::TempProgramFolder dir;
@@ -193,12 +200,12 @@ TEST_F(SpreadsheetOffice, EvaluatesAWorkbookWithoutChangingItAndLeavesNoOfficeBe
   office = engine.OfficePid();
   ASSERT_GT(bridge, 0);
   ASSERT_GT(office, 0);
-  engine.SetTimeouts({.startMs = 120000, .openMs = 120000, .requestMs = 1500});
+  engine.SetTimeouts(kShortRequests);
   kill(bridge, SIGSTOP);
   EXPECT_EQ(ErrorOf([&] { book->GetNumber(1, "E1"); }), kErrNoApplication);
   EXPECT_EQ(engine.BridgePid(), 0);
   EXPECT_FALSE(ProcessRuns(bridge));
-  EXPECT_TRUE(EndsWithin(office, std::chrono::seconds(10)));
+  EXPECT_TRUE(EndsWithin(office, kWatchdog));
   EXPECT_EQ(ErrorOf([&] { book->GetNumber(1, "E1"); }), kErrInvalidCall);  // the workbook went with it
   book->Close();
 }
@@ -206,14 +213,14 @@ TEST_F(SpreadsheetOffice, EvaluatesAWorkbookWithoutChangingItAndLeavesNoOfficeBe
 // An office that stops answering leaves the program answering: the wait yields to the windows,
 // gives up after the time-out of a cell request, and nothing of the engine is left running.
 TEST_F(SpreadsheetOffice, AFrozenOfficeIsGivenUpWhileTheWindowsGoOn) {
-  auto engine = std::make_unique<LibreOfficeEngine>();  // the program's own time-outs
+  auto engine = std::make_unique<LibreOfficeEngine>(kShortRequests);
   auto book = engine->Open(xls);
   const pid_t bridge = engine->BridgePid(), office = engine->OfficePid();
   ASSERT_GT(bridge, 0);
   ASSERT_GT(office, 0);
   int yields = 0;
   SetWaitEventsBackend([&] { ++yields; });
-  Watchdog watchdog(bridge, std::chrono::seconds(10));
+  Watchdog watchdog(bridge, kWatchdog);
   kill(office, SIGSTOP);
   EXPECT_EQ(ErrorOf([&] { book->GetNumber(1, "E1"); }), kErrNoApplication);
   EXPECT_FALSE(watchdog.Disarm()) << "the wait did not end by itself";
@@ -227,7 +234,7 @@ TEST_F(SpreadsheetOffice, AFrozenOfficeIsGivenUpWhileTheWindowsGoOn) {
 
   // An engine ended while its office does not answer asks it to quit, but does not wait long.
   const pid_t bridge2 = engine->BridgePid(), office2 = engine->OfficePid();
-  Watchdog quitting(bridge2, std::chrono::seconds(10));
+  Watchdog quitting(bridge2, kWatchdog);
   kill(office2, SIGSTOP);
   engine.reset();
   EXPECT_FALSE(quitting.Disarm()) << "the engine waited for its frozen office";
@@ -237,7 +244,7 @@ TEST_F(SpreadsheetOffice, AFrozenOfficeIsGivenUpWhileTheWindowsGoOn) {
 // A stop pressed while the office does not answer ends the wait at once, long before its
 // time-out, as a failure of the application.
 TEST_F(SpreadsheetOffice, AStopPressedWhileWaitingEndsTheWait) {
-  LibreOfficeEngine engine({.startMs = 120000, .openMs = 120000, .requestMs = 120000});
+  LibreOfficeEngine engine(kLongRequests);
   auto book = engine.Open(xls);
   const pid_t bridge = engine.BridgePid(), office = engine.OfficePid();
   int yields = 0, yieldsAfterStop = 0;
@@ -245,7 +252,7 @@ TEST_F(SpreadsheetOffice, AStopPressedWhileWaitingEndsTheWait) {
     if (++yields == 3) CountStopPress();
     if (yields > 3) ++yieldsAfterStop;
   });
-  Watchdog watchdog(bridge, std::chrono::seconds(10));
+  Watchdog watchdog(bridge, kWatchdog);
   kill(office, SIGSTOP);
   EXPECT_EQ(ErrorOf([&] { book->SetNumber(1, "A1", 1700); }), kErrNoApplication);
   EXPECT_FALSE(watchdog.Disarm()) << "the stop did not end the wait";
@@ -257,7 +264,7 @@ TEST_F(SpreadsheetOffice, AStopPressedWhileWaitingEndsTheWait) {
 // Handlers that run while a request waits cannot use the engine in its middle: their calls
 // are refused and the waiting request goes on; a workbook let go under its own request ends it.
 TEST_F(SpreadsheetOffice, CallsFromHandlersRunWhileARequestWaitsAreRefused) {
-  LibreOfficeEngine engine({.startMs = 120000, .openMs = 120000, .requestMs = 5000});
+  LibreOfficeEngine engine(kLongRequests);
   std::unique_ptr<SpreadsheetWorkbook> book = engine.Open(xls), other = engine.Open(xls);
   book->SetNumber(1, "A1", 1641);
   const pid_t bridge = engine.BridgePid(), office = engine.OfficePid();
@@ -271,7 +278,7 @@ TEST_F(SpreadsheetOffice, CallsFromHandlersRunWhileARequestWaitsAreRefused) {
     other->Close();  // let go now, closed in the office after the waiting request
     kill(office, SIGCONT);
   });
-  Watchdog watchdog(bridge, std::chrono::seconds(10));
+  Watchdog watchdog(bridge, kWatchdog);
   kill(office, SIGSTOP);
   EXPECT_EQ(book->GetNumber(1, "E1"), DayCount(1641, 1, 1, 0));
   EXPECT_EQ(nested, (std::vector<int>{kErrNoApplication, kErrNoApplication, kErrNoApplication}));
@@ -279,9 +286,12 @@ TEST_F(SpreadsheetOffice, CallsFromHandlersRunWhileARequestWaitsAreRefused) {
   book->SetNumber(1, "A1", 1642);
   EXPECT_EQ(book->GetNumber(1, "E1"), DayCount(1642, 1, 1, 0));  // the engine goes on
 
+  // Ended by the workbook let go, not by the time-out of the request, which is far longer.
   SetWaitEventsBackend([&] { book.reset(); });
   kill(office, SIGSTOP);
+  const auto asked = std::chrono::steady_clock::now();
   EXPECT_EQ(ErrorOf([&] { book->GetNumber(1, "E1"); }), kErrNoApplication);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, kWatchdog);
   EXPECT_FALSE(watchdog.Disarm()) << "a wait did not end by itself";
   NothingLeft(bridge, office);
 }
@@ -296,7 +306,7 @@ TEST_F(SpreadsheetOffice, AKilledOfficeIsAFailureOfTheApplicationEveryTime) {
     auto book = engine.Open(xls);
     const pid_t bridge = engine.BridgePid(), office = engine.OfficePid();
     ASSERT_EQ(ptrace(PTRACE_SEIZE, office, nullptr, nullptr), 0) << "the office cannot be traced";
-    Watchdog watchdog(bridge, std::chrono::seconds(10));
+    Watchdog watchdog(bridge, kWatchdog);
     const int delayMs = std::uniform_int_distribution<int>(0, 40)(random);
     std::thread killer([office, delayMs] {
       std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));

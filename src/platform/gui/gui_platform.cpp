@@ -8,6 +8,7 @@
 #include <QSoundEffect>
 #include <QStyleOption>
 #include <QUrl>
+#include <csignal>
 #include <list>
 #include <memory>
 
@@ -152,6 +153,9 @@ void ProcessEventsWhileWaiting() {
 }  // namespace
 
 void InstallGuiPlatform(bool realDialogs) {
+  // A write past a file-size limit then fails as on a full disk, and the file layer takes the
+  // record back and says so, instead of the program being ended in the middle of a record.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Small captions, as the windows were laid out for; DejaVu carries the Cyrillic glyphs.
   QApplication::setFont(QFont("DejaVu Sans", 8));
   if (!dynamic_cast<FrameTitleStyle*>(QApplication::style()))
