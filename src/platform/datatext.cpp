@@ -187,6 +187,7 @@ void DataTextReader::ToTextLine() {
 
 double DataTextReader::InputNumber() {
   ToItemLine();
+  const size_t start = pos_;
   std::string_view tok;
   bool quoteJunk = false;
   if (line_[pos_] == '"') {
@@ -200,14 +201,15 @@ double DataTextReader::InputNumber() {
     while (to > from && IsBlank(line_[to - 1])) --to;
     tok = std::string_view(line_.data() + from, to - from);
   } else {
-    const size_t start = pos_;
     while (pos_ < line_.size() && !IsBlank(line_[pos_]) && line_[pos_] != ',') ++pos_;
     tok = std::string_view(line_.data() + start, pos_ - start);
   }
   // The item stays in line_ while the line is current: EndItem only moves on within it.
+  const size_t end = pos_;
   EndItem();
   double v = 0;
-  if (quoteJunk || !ParseFileNumber(tok, v)) Fail(kErrTypeMismatch, "\"" + std::string(tok) + "\" is not a number");
+  if (quoteJunk || !ParseFileNumber(tok, v))
+    Fail(kErrTypeMismatch, line_.substr(start, end - start) + " is not a number");
   return v;
 }
 
