@@ -3,22 +3,26 @@
 // result depends on which one a place uses. Two families:
 // - Reduce...: every whole turn taken away, through the fraction of a turn (FracRev).
 // - ...Once / ...If...: at most one turn added or taken, what lies further out stays out.
-// The program's Pi (S.Pi, 3.14159265359) is the half turn in radians wherever a caller does
-// not pass its own; it is not the exact pi.
+// The program's pi (kProgramPi) is the half turn in radians wherever a caller does not pass
+// its own; it is not the exact pi.
 #include "core/kepler.h"
-#include "core/state.h"
 
 namespace orv {
+
+// The program's value of pi, rounded to eleven decimals: a little above the true pi and not the
+// double nearest to it. Start-up puts the same value into S.Pi, which the rest of the program
+// computes with; kept here as a constant so that the reductions need no program state.
+inline constexpr double kProgramPi = 3.14159265359;
 
 // x in units of which `turn` make a full turn, reduced into [0, turn): turn times the
 // fraction of x / turn. A negative x too close to a whole turn for the fraction gives `turn`.
 inline double ReduceIntoTurn(double x, double turn) { return turn * FracRev(x / turn); }
 
-// Radians reduced into [0, 2 Pi) with the program's Pi, as ReduceIntoTurn.
-inline double ReduceRadians(double x) { return ReduceIntoTurn(x, 2 * S.Pi); }
+// Radians reduced into [0, 2 Pi) with the program's pi, as ReduceIntoTurn.
+inline double ReduceRadians(double x) { return ReduceIntoTurn(x, 2 * kProgramPi); }
 
-// Radians reduced into one turn and given in degrees, [0, 360), with the program's Pi.
-inline double ReduceRadiansToDegrees(double x) { return 360 * FracRev(x / (2 * S.Pi)); }
+// Radians reduced into one turn and given in degrees, [0, 360), with the program's pi.
+inline double ReduceRadiansToDegrees(double x) { return 360 * FracRev(x / (2 * kProgramPi)); }
 
 // One turn added to a negative a, once: [-turn, 0) goes into [0, turn); 0 stays 0.
 inline double AddTurnIfNegative(double a, double turn) { return a < 0 ? a + turn : a; }

@@ -11,6 +11,14 @@
 namespace orv {
 namespace {
 
+// The reductions compute with their own constant, the rest of the program with S.Pi: start-up
+// must give S.Pi exactly that value, or the two would part by a few ulps of a turn.
+TEST(Angles, StartUpGivesPiTheValueTheReductionsUse) {
+  ResetState();
+  StartupWithoutWindow();
+  EXPECT_EQ(S.Pi, kProgramPi);
+}
+
 // Each reduction at the edges of its contract: 0, a hair either side of a turn, negative
 // values, exact multiples of a turn and values more than one turn out. A tolerance of 0 asks
 // for the exact double.
