@@ -1,8 +1,9 @@
 #pragma once
 // Reductions of angles, each by its own name: the program keeps several on purpose, and a
-// result depends on which one a place uses. Two families:
+// result depends on which one a place uses. Three families:
 // - Reduce...: every whole turn taken away, through the fraction of a turn (FracRev).
 // - ...Once / ...If...: at most one turn added or taken, what lies further out stays out.
+// - InArc: whether an angle lies on an arc that may run across 0.
 // The program's pi (kProgramPi) is the half turn in radians wherever a caller does not pass
 // its own; it is not the exact pi.
 #include "core/kepler.h"
@@ -50,6 +51,14 @@ inline double FoldJumpAcrossZero(double d) {
   if (d > 300) return d - 360;
   if (d < -300) return d + 360;
   return d;
+}
+
+// Whether a (degrees, within one turn) lies on the arc that runs from `from` up to `to`, both
+// ends included. When `to` is not above `from` the arc runs across 0: a at or above `from`, or
+// at or below `to`; equal ends make the arc the whole turn.
+inline bool InArc(double a, double from, double to) {
+  if (to > from) return from <= a && a <= to;
+  return a <= to || a >= from;
 }
 
 }  // namespace orv

@@ -338,7 +338,7 @@ bool Pass(TwoBodyWindow& w, TwoBodyVars& v, const TwoBodyLive& live) {
 
   // Periastron window: a reduced step inside it until the distance grows again.
   const double a = S.AlfaEclip[kM1];
-  if (!InAngleWindow(a, S.AlfaPmax, S.AlfaPmin)) {
+  if (!InArc(a, S.AlfaPmin, S.AlfaPmax)) {
     S.WindowState = 0;
     S.CurrentStep = S.BaseStep;
   } else if (S.WindowState == 2) {
@@ -353,11 +353,11 @@ bool Pass(TwoBodyWindow& w, TwoBodyVars& v, const TwoBodyLive& live) {
     }
   }
   S.RplPrev = S.Rpl;
-  if (InAngleWindow(a, S.AlfaUmax, S.AlfaUmin)) S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
+  if (InArc(a, S.AlfaUmin, S.AlfaUmax)) S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
   if (a > 359) S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
 
   v.kDragNow = 0;
-  if (InAngleWindow(a, v.DragMax, v.DragMin)) v.kDragNow = S.kDrag;
+  if (InArc(a, v.DragMin, v.DragMax)) v.kDragNow = S.kDrag;
 
   w.SetBox("Text16", Cut6(S.Vpl));
   TimeCurves(w, v, live);
@@ -495,11 +495,6 @@ void StartSteps(TwoBodyWindow& w, TwoBodyVars& v) {
 }
 
 }  // namespace
-
-bool InAngleWindow(double a, double u, double l) {
-  if (u > l) return l <= a && a <= u;
-  return a <= u || a >= l;
-}
 
 void StartTwoBodyRun(TwoBodyWindow& w, TwoBodyVars& v) {
   if (Trap("Задайте правильно данные", kTitle, [&] { StartSteps(w, v); })) Diffur11(w, v);

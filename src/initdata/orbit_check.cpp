@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/angles.h"
 #include "core/rotations.h"
 #include "core/state.h"
 #include "platform/errors.h"
@@ -18,11 +19,6 @@ int Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 int16_t Incremented(int16_t n) { return CInt(n + 1.0); }
 
 }  // namespace
-
-bool InPassageWindow(double L, double min, double max) {
-  if (max > min) return min <= L && L <= max;
-  return L <= max || L >= min;
-}
 
 double LongitudeBetween(double before, double after) {
   double mean = (before + after) / 2;
@@ -93,7 +89,7 @@ void NodeCrossing(double L, double z, const CheckDisplay& display) {
 }
 
 void PerihelionWindowStep(double L, double r, const std::function<void()>& passage) {
-  if (!InPassageWindow(L, S.AlfaPmin, S.AlfaPmax)) {
+  if (!InArc(L, S.AlfaPmin, S.AlfaPmax)) {
     S.WindowState = 0;
     S.CurrentStep = S.BaseStep;
   } else if (S.WindowState == 2) {
@@ -111,7 +107,7 @@ void PerihelionWindowStep(double L, double r, const std::function<void()>& passa
 }
 
 void NodeWindowStep(double L) {
-  if (InPassageWindow(L, S.AlfaUmin, S.AlfaUmax)) S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
+  if (InArc(L, S.AlfaUmin, S.AlfaUmax)) S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
   if (L > 359) S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
 }
 

@@ -31,10 +31,6 @@ struct CheckDisplay {
   std::function<bool()> yield;  // serves the event loop; false ends the loop
 };
 
-// Window test: inside [min, max], or, for a window across 0 degrees (max <= min), at or below
-// max or at or above min. Bounds included.
-bool InPassageWindow(double L, double min, double max);
-
 // Longitude of the crossing between two successive longitudes (degrees): their mean, less 180
 // when the step crossed 0 degrees. Not brought back into 0..360.
 double LongitudeBetween(double before, double after);

@@ -108,5 +108,23 @@ TEST(Angles, ReductionsAtTheEdgesOfTheirContracts) {
   }
 }
 
+// The arc from `from` up to `to`, ends included; across 0 when `to` is not above `from`. Off the
+// ends, every case changes its answer with the bounds swapped. Equal ends make the whole turn.
+TEST(Angles, InArcHoldsItsEndsAndMayRunAcrossZero) {
+  const struct {
+    double a, from, to;
+    bool inside;
+  } cases[] = {
+      {10, 5, 15, true},        {5, 5, 15, true},          {15, 5, 15, true},          {4.9, 5, 15, false},
+      {15.1, 5, 15, false},     {180, 135, 225, true},     {135, 135, 225, true},      {226, 135, 225, false},
+      {0.4, 358.5, 0.5, true},  {358.6, 358.5, 0.5, true}, {358.5, 358.5, 0.5, true},  {0.5, 358.5, 0.5, true},
+      {0, 358.5, 0.5, true},    {360, 358.5, 0.5, true},   {358.4, 358.5, 0.5, false}, {0.6, 358.5, 0.5, false},
+      {180, 358.5, 0.5, false}, {359.5, 359, 1, true},     {0.5, 359, 1, true},        {180, 359, 1, false},
+      {7, 7, 7, true},          {42, 10, 10, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(InArc(c.a, c.from, c.to), c.inside) << c.a << " on " << c.from << ".." << c.to;
+}
+
 }  // namespace
 }  // namespace orv

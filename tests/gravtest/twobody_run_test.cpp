@@ -159,18 +159,6 @@ TEST_F(TwoBodyRhs, DragAndExtraForceActOnlyWhileTheIntervalIsStarted) {
   }
 }
 
-TEST(TwoBodyWindows, AngleWindowsMayHoldLongitudeZero) {
-  struct Case {
-    double a, u, l;
-    bool inside;
-  } cases[] = {
-      {180, 225, 135, true}, {135, 225, 135, true}, {226, 225, 135, false}, {359.5, 1, 359, true},
-      {0.5, 1, 359, true},   {180, 1, 359, false},  {42, 10, 10, true},  // a window of no width holds every longitude
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(InAngleWindow(c.a, c.u, c.l), c.inside) << c.a << " in " << c.l << ".." << c.u;
-}
-
 class TwoBodyRunControl : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -234,13 +234,6 @@ TEST(PassageWindows, BoundsAcrossZeroAndTheCrossingLongitude) {
   EXPECT_EQ(LongitudeBetween(358, 1), -0.5);
   EXPECT_EQ(LongitudeBetween(10, 12), 11);
 
-  struct Case {
-    double L, min, max;
-    bool inside;
-  } cases[] = {{10, 5, 15, true},         {5, 5, 15, true},         {15.1, 5, 15, false},    {0.4, 358.5, 0.5, true},
-               {358.6, 358.5, 0.5, true}, {180, 358.5, 0.5, false}, {0.5, 358.5, 0.5, true}, {7, 7, 7, true}};
-  for (const auto& c : cases) EXPECT_EQ(InPassageWindow(c.L, c.min, c.max), c.inside) << c.L;
-
   StartupWithoutWindow();
   struct Window {
     double peri, node, dAlfa;
