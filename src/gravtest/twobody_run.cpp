@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/angles.h"
+#include "core/passage_windows.h"
 #include "core/rotations.h"
 #include "core/state.h"
 #include "gravtest/twobody.h"
@@ -336,25 +337,12 @@ bool Pass(TwoBodyWindow& w, TwoBodyVars& v, const TwoBodyLive& live) {
   }
   S.Zpl0 = zNow;
 
-  // Periastron window: a reduced step inside it until the distance grows again.
+  // Periastron window: a reduced step inside it until the distance grows again. The passage is
+  // marked once measured, so that a run continued after a failed measurement measures it again.
   const double a = S.AlfaEclip[kM1];
-  if (!InArc(a, S.AlfaPmin, S.AlfaPmax)) {
-    S.WindowState = 0;
-    S.CurrentStep = S.BaseStep;
-  } else if (S.WindowState == 2) {
-    S.CurrentStep = S.BaseStep;
-  } else {
-    S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
-    S.WindowState = 0;
-    if (S.RplPrev > S.Rpl) S.WindowState = 1;
-    if (S.WindowState == 0) {
-      PeriastronPassage(w, v, live);
-      S.WindowState = 2;
-    }
-  }
+  PerihelionWindowStep(a, S.Rpl, PassageMark::AfterMeasuring, [&] { PeriastronPassage(w, v, live); });
   S.RplPrev = S.Rpl;
-  if (InArc(a, S.AlfaUmin, S.AlfaUmax)) S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
-  if (a > 359) S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
+  NodeWindowStep(a);
 
   v.kDragNow = 0;
   if (InArc(a, v.DragMin, v.DragMax)) v.kDragNow = S.kDrag;

@@ -6,6 +6,7 @@
 #include "core/ettime.h"
 #include "core/kepler.h"
 #include "core/masses.h"
+#include "core/passage_windows.h"
 #include "core/rotations.h"
 #include "core/state.h"
 #include "core/theories.h"
@@ -190,7 +191,8 @@ void EarthMoonPass(const EarthMoonCheck& check, const CheckDisplay& display) {
   S.Vpl = std::sqrt(S.VX[11] * S.VX[11] + S.VY[11] * S.VY[11] + S.VZ[11] * S.VZ[11]);
 
   NodeCrossing(lambda, z, display);
-  PerihelionWindowStep(lambda, r, [&] { EarthMoonPerigeePassage(lambda, b, r, display); });
+  PerihelionWindowStep(lambda, r, PassageMark::BeforeMeasuring,
+                       [&] { EarthMoonPerigeePassage(lambda, b, r, display); });
   S.RplPrev = r;
   NodeWindowStep(lambda);
 

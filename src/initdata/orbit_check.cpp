@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/angles.h"
+#include "core/passage_windows.h"
 #include "core/rotations.h"
 #include "core/state.h"
 #include "platform/errors.h"
@@ -86,29 +86,6 @@ void NodeCrossing(double L, double z, const CheckDisplay& display) {
     display.nodePassage();
   }
   S.Zpl0 = z;
-}
-
-void PerihelionWindowStep(double L, double r, const std::function<void()>& passage) {
-  if (!InArc(L, S.AlfaPmin, S.AlfaPmax)) {
-    S.WindowState = 0;
-    S.CurrentStep = S.BaseStep;
-  } else if (S.WindowState == 2) {
-    S.CurrentStep = S.BaseStep;
-  } else {
-    S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
-    S.WindowState = 0;
-    if (S.RplPrev > r) {
-      S.WindowState = 1;
-    } else {
-      S.WindowState = 2;
-      passage();
-    }
-  }
-}
-
-void NodeWindowStep(double L) {
-  if (InArc(L, S.AlfaUmin, S.AlfaUmax)) S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
-  if (L > 359) S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
 }
 
 double AngleInOrbitPlane(double argPeri, double bDeg, double r) {
@@ -302,7 +279,7 @@ void TwoBodyPass(const CheckDisplay& display) {
   if (S.Vmax < S.Vpl) S.Vmax = S.Vpl;
 
   NodeCrossing(L, S.dZ12[S.OrbCentre][ipl], display);
-  PerihelionWindowStep(L, S.Rpl, [&] { TwoBodyPerihelionPassage(L, display); });
+  PerihelionWindowStep(L, S.Rpl, PassageMark::BeforeMeasuring, [&] { TwoBodyPerihelionPassage(L, display); });
   S.RplPrev = S.Rpl;
   NodeWindowStep(L);
 

@@ -171,6 +171,25 @@ TEST(TwoBodyCheck, BodyStartingAtPerihelionIsNotMeasuredUntilItReturns) {
   EXPECT_NEAR(run.peri[0].plast, KeplerPeriodDays(S.R0sr[1], S.gamma * (S.Mass[0] + S.Mass[1])), 3600 / 86400.0);
 }
 
+// The passage is marked as taken before the display shows it: a check continued after the
+// display failed there measures the next perihelion, a revolution later, not the same one again.
+TEST(TwoBodyCheck, APerihelionWhoseDisplayFailedIsNotMeasuredAgainWhenTheCheckGoesOn) {
+  LoadDefaultStart();
+  SetUpPlanetCheck(1);
+  const Elements ref = ReferenceOfInitialState(1);
+  CheckRun run(2);
+  const auto record = run.display.perihelionPassage;
+  run.display.perihelionPassage = [&] {
+    record();
+    if (run.peri.size() == 1) Raise(kErrDivisionByZero);
+  };
+  EXPECT_THROW(TwoBodyCheckLoop(run.display), VbError);
+  TwoBodyCheckLoop(run.display);
+  ASSERT_EQ(run.peri.size(), 2u);
+  const double mu = S.gamma * (S.Mass[0] + S.Mass[1]);
+  EXPECT_NEAR(run.peri[1].plast, KeplerPeriodDays(ref.a, mu), 1e-3);
+}
+
 TEST(TwoBodyCheck, OutputIntervalCountsOnFromWhereTheLastLoopLeftTheCounter) {
   struct Case {
     int16_t nc0, stepCount;
