@@ -181,9 +181,8 @@ void RungeKuttaStep(TwoBodyVars& v, const TwoBodyLive& live, double h) {
 
 void PeriastronPassage(TwoBodyWindow& w, TwoBodyVars& v, const TwoBodyLive& live) {
   S.AlfaPpl = MeanLongitude(S.AlfaMark, S.AlfaEclip[kM1]);
-  S.ArgPeri = S.AlfaPpl - S.AlfaUpl;
+  S.ArgPeri = AddTurnIfNotPositive(S.AlfaPpl - S.AlfaUpl, 360);
   v.AlfaPecl = S.AlfaPpl;
-  if (S.ArgPeri <= 0) S.ArgPeri += 360;
 
   // The argument of the periastron measured in the ecliptic, turned into the orbit's plane.
   S.BodyIndex = kScratch;

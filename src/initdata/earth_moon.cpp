@@ -143,11 +143,8 @@ namespace {
 
 void EarthMoonPerigeePassage(double lambda, double b, double r, const CheckDisplay& display) {
   const double raw = LongitudeBetween(S.AlfaMark, lambda);
-  S.ArgPeri = raw - S.AlfaUpl;
-  if (S.ArgPeri <= 0) S.ArgPeri = S.ArgPeri + 360;
-  S.AlfaPpl = S.AlfaUpl + AngleInOrbitPlane(S.ArgPeri, b * S.kUgol, r);
-  if (S.AlfaPpl < 0) S.AlfaPpl = S.AlfaPpl + 360;
-  if (S.AlfaPpl > 360) S.AlfaPpl = S.AlfaPpl - 360;
+  S.ArgPeri = AddTurnIfNotPositive(raw - S.AlfaUpl, 360);
+  S.AlfaPpl = IntoTurnOnce(S.AlfaUpl + AngleInOrbitPlane(S.ArgPeri, b * S.kUgol, r), 360);
 
   SetPerihelionWindow(raw, S.dAlfa);
 

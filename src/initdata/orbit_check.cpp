@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/angles.h"
 #include "core/passage_windows.h"
 #include "core/rotations.h"
 #include "core/state.h"
@@ -34,18 +35,14 @@ void SetReferenceLongitudes(int body) {
 }
 
 void SetPerihelionWindow(double longitude, double halfWidth) {
-  S.AlfaPmax = longitude + halfWidth;
-  if (S.AlfaPmax > 360) S.AlfaPmax = S.AlfaPmax - 360;
-  S.AlfaPmin = longitude - halfWidth;
-  if (S.AlfaPmin < 0) S.AlfaPmin = S.AlfaPmin + 360;
+  S.AlfaPmax = SubtractTurnIfAbove(longitude + halfWidth, 360);
+  S.AlfaPmin = AddTurnIfNegative(longitude - halfWidth, 360);
 }
 
 void SetPassageWindows() {
   SetPerihelionWindow(S.AlfaPpl0, 45);
-  S.AlfaUmax = S.AlfaUpl0 + S.dAlfa;
-  if (S.AlfaUmax >= 360) S.AlfaUmax = S.AlfaUmax - 360;
-  S.AlfaUmin = S.AlfaUpl0 - S.dAlfa;
-  if (S.AlfaUmin < 0) S.AlfaUmin = S.AlfaUmin + 360;
+  S.AlfaUmax = SubtractTurnIfAtLeast(S.AlfaUpl0 + S.dAlfa, 360);
+  S.AlfaUmin = AddTurnIfNegative(S.AlfaUpl0 - S.dAlfa, 360);
 }
 
 void PairToStateVector(int body) {
@@ -228,11 +225,10 @@ void TwoBodyPerihelionPassage(double L, const CheckDisplay& display) {
   const int ipl = S.Ipl;
   S.AlfaPpl = LongitudeBetween(S.AlfaMark, L);
   const double direction = S.AlfaPpl;
-  S.ArgPeri = S.AlfaPpl - S.AlfaUpl;
-  if (S.ArgPeri <= 0) S.ArgPeri = S.ArgPeri + 360;
+  S.ArgPeri = AddTurnIfNotPositive(S.AlfaPpl - S.AlfaUpl, 360);
 
   S.AlfaPpl = S.AlfaUpl + AngleInOrbitPlane(S.ArgPeri, std::fabs(S.BettaEclip) * S.kUgol, S.Rpl);
-  if (S.AlfaPpl > 360) S.AlfaPpl = S.AlfaPpl - 360;
+  S.AlfaPpl = SubtractTurnIfAbove(S.AlfaPpl, 360);
 
   SetPerihelionWindow(direction, S.dAlfa);
 

@@ -67,8 +67,7 @@ void ApsisPassage(double lambda, const PassOptions& o, RunView& view) {
   S.WindowState = 2;
   S.PassLongitude = (S.AlfaMark + lambda) / 2;
   if (std::fabs(lambda - S.AlfaMark) > 355) S.PassLongitude -= 180;
-  S.ArgPeri = S.PassLongitude - S.AlfaUpl;
-  if (S.ArgPeri <= 0) S.ArgPeri += 360;
+  S.ArgPeri = AddTurnIfNotPositive(S.PassLongitude - S.AlfaUpl, 360);
 
   const double u = InPlaneLongitude(S.ArgPeri, S.BettaEclip * S.kUgol, S.Rpl);
   S.AlfaPpl = S.AlfaUpl + u;
