@@ -4,12 +4,30 @@
 
 #include <cmath>
 #include <functional>
+#include <span>
 
 #include "core/startup.h"
 #include "core/state.h"
 
 namespace orv {
 namespace {
+
+// A reduction f at x; a tolerance of 0 asks for the exact double.
+struct Reduction {
+  const char* what;
+  std::function<double(double)> f;
+  double x, expected, tol;
+};
+
+void ExpectReductions(std::span<const Reduction> cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.what << " of " << c.x);
+    if (c.tol == 0)
+      EXPECT_EQ(c.f(c.x), c.expected);
+    else
+      EXPECT_NEAR(c.f(c.x), c.expected, c.tol);
+  }
+}
 
 // The reductions compute with their own constant, the rest of the program with S.Pi: start-up
 // must give S.Pi exactly that value, or the two would part by a few ulps of a turn.
@@ -20,18 +38,13 @@ TEST(Angles, StartUpGivesPiTheValueTheReductionsUse) {
 }
 
 // Each reduction at the edges of its contract: 0, a hair either side of a turn, negative
-// values, exact multiples of a turn and values more than one turn out. A tolerance of 0 asks
-// for the exact double.
+// values, exact multiples of a turn and values more than one turn out.
 TEST(Angles, ReductionsAtTheEdgesOfTheirContracts) {
   ResetState();
   StartupWithoutWindow();
   const double pi = S.Pi;  // 3.14159265359, a little above the true pi
   const double hair = 1e-9;
-  const struct {
-    const char* what;
-    std::function<double(double)> f;
-    double x, expected, tol;
-  } cases[] = {
+  const Reduction cases[] = {
       // Every whole turn taken away, into [0, 2 Pi) of the program's Pi.
       {"ReduceRadians", ReduceRadians, 0, 0, 0},
       {"ReduceRadians", ReduceRadians, pi, pi, 0},
@@ -99,13 +112,7 @@ TEST(Angles, ReductionsAtTheEdgesOfTheirContracts) {
       {"FoldJumpAcrossZero", FoldJumpAcrossZero, 0.1 - 359.9, 0.2, 1e-12},
       {"FoldJumpAcrossZero", FoldJumpAcrossZero, 359.9 - 0.1, -0.2, 1e-12},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.what << " of " << c.x);
-    if (c.tol == 0)
-      EXPECT_EQ(c.f(c.x), c.expected);
-    else
-      EXPECT_NEAR(c.f(c.x), c.expected, c.tol);
-  }
+  ExpectReductions(cases);
 }
 
 // Rules that differ from a neighbour only at a bound or in how they count turns, each at the
@@ -116,11 +123,7 @@ TEST(Angles, ReductionsAtTheEdgesOfTheirContracts) {
 TEST(Angles, NeighbouringRulesPartWhereTheirNamesSay) {
   const double pi = kProgramPi;
   const double hair = 1e-9;
-  const struct {
-    const char* what;
-    std::function<double(double)> f;
-    double x, expected, tol;
-  } cases[] = {
+  const Reduction cases[] = {
       // The turn itself moves to 0; below it nothing moves, from two turns on one turn stays.
       {"SubtractTurnIfAtLeast 360", [](double a) { return SubtractTurnIfAtLeast(a, 360); }, 360, 0, 0},
       {"SubtractTurnIfAtLeast 360", [](double a) { return SubtractTurnIfAtLeast(a, 360); }, 360 - hair, 360 - hair,
@@ -183,13 +186,7 @@ TEST(Angles, NeighbouringRulesPartWhereTheirNamesSay) {
       {"ReduceRadiansByFix", ReduceRadiansByFix, 2 * M_PI, 2 * M_PI, 0},
       {"ReduceRadiansByFix", ReduceRadiansByFix, -1e-20, 2 * pi, 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.what << " of " << c.x);
-    if (c.tol == 0)
-      EXPECT_EQ(c.f(c.x), c.expected);
-    else
-      EXPECT_NEAR(c.f(c.x), c.expected, c.tol);
-  }
+  ExpectReductions(cases);
 }
 
 // The arc from `from` up to `to`, ends included; across 0 when `to` is not above `from`. Off the
