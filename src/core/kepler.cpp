@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/angles.h"
 #include "core/state.h"
 #include "platform/errors.h"
 
@@ -40,7 +41,7 @@ void ElementsToPosition() {
   double manom = (q + q) * S.Pi - S.AlfaP[k];
   // One turn is added once: an unreduced perigee longitude may leave the anomaly negative,
   // which only its sine and cosine see.
-  if (manom < 0) manom = manom + 2 * S.Pi;
+  manom = AddTurnIfNegative(manom, 2 * S.Pi);
   S.Manom[k] = Finite(manom);
 
   const double e = S.Eks[k];

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/angles.h"
 #include "core/state.h"
 #include "platform/errors.h"
 
@@ -26,7 +27,7 @@ void RelativeSpherical(int16_t i, int16_t k) {
     } else if (dy < 0) {
       alfa += 360.0;
       // A direction a hair below +X rounds up to 360; it is the same direction as 0.
-      if (alfa >= 360.0) alfa -= 360.0;
+      alfa = SubtractTurnIfAtLeast(alfa, 360.0);
     }
   }
   S.AlfaEclip[k] = alfa;

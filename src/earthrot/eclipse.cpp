@@ -326,11 +326,9 @@ void NutateSunAndBody(const FollowedSlots& f) {
 void GeoToTopocentric(const FollowedSlots& f) {
   double g = GreenwichSiderealHours(S.JDet2 - 2400000.5);
   S.GMST = ReduceIntoTurn(g, 24);
-  S.LMST = S.GMST + S.ObsL / 15;
-  if (S.LMST > 24) S.LMST -= 24;
-  // West of Greenwich the sum can fall below 0: it is brought into the day as well, so that the
-  // box and the hour angles of the horizon get a proper sidereal time.
-  if (S.LMST < 0) S.LMST += 24;
+  // The sum is brought into the day from either side: west of Greenwich it can fall below 0, and
+  // the box and the hour angles of the horizon want a proper sidereal time.
+  S.LMST = IntoTurnOnce(S.GMST + S.ObsL / 15, 24);
   S.LMST *= 15;
   SphericalToCartesian(kObserver, S.LMST, S.ObsB, kEarthRadius);
   auto topocentric = [](int16_t k) {
@@ -412,8 +410,7 @@ void EclipseChain(EclipseWindow& w, const EclipseOptions& o, EclipseView& view) 
   // The Earth's umbra at the Moon's distance, opposite the Sun.
   S.Lobj[17] = S.Lobj[kSun];
   S.Bobj[17] = S.Bobj[kSun];
-  S.Lobj[kUmbra] = S.Lobj[kSun] - 180;
-  if (S.Lobj[kUmbra] < 0) S.Lobj[kUmbra] += 360;
+  S.Lobj[kUmbra] = AddTurnIfNegative(S.Lobj[kSun] - 180, 360);
   S.Bobj[kUmbra] = -S.Bobj[kSun];
   SphericalToCartesian(kUmbra, S.Lobj[kUmbra], S.Bobj[kUmbra], S.Rik[kEarth][kMoon]);
   const double theta = std::atan(Div((S.Dpl[kSun] - S.Dpl[kEarth]) / 2, S.Rik[kEarth][kSun]));
@@ -435,8 +432,7 @@ void EclipseChain(EclipseWindow& w, const EclipseOptions& o, EclipseView& view) 
   w.Btopo[kUmbra] = S.Bobj[kUmbra];
   S.Lobj[18] = S.Lobj[kSun];
   S.Bobj[18] = S.Bobj[kSun];
-  for (int k = 0; k <= 13; ++k)
-    if (w.Ltopo[k] > 350) w.Ltopo[k] -= 360;
+  for (int k = 0; k <= 13; ++k) w.Ltopo[k] = SubtractTurnIfAbove350(w.Ltopo[k]);
   for (int16_t k : f) w.AngRadius[k] = std::atan(Div(S.Dpl[k] / 2, S.Rik[kObserver][k])) * S.kUgol;
 }
 
@@ -445,12 +441,10 @@ bool NearCardinalPoint(double L) {
 }
 
 void ObjectHorizon(EclipseWindow& w, int16_t i) {
-  S.TAU = S.LMST - S.Lobj[i];
-  if (S.TAU < 0) S.TAU += 360;
+  S.TAU = AddTurnIfNegative(S.LMST - S.Lobj[i], 360);
   EquatorialToHorizontalXYZ(i);
   RelativeSpherical(kZero, i);
-  w.Atopo[i] = S.AlfaEclip[i];
-  if (w.Atopo[i] > 180) w.Atopo[i] -= 360;
+  w.Atopo[i] = SubtractTurnIfAboveHalf(S.AlfaEclip[i], 360);
   w.Htopo[i] = S.BettaEclip;
 }
 

@@ -1,5 +1,6 @@
 #include "earthrot/step_records.h"
 
+#include "core/angles.h"
 #include "core/horizon.h"
 #include "core/precession.h"
 #include "core/rotations.h"
@@ -71,9 +72,7 @@ void TimeYerBackChain(EclipseWindow& w, bool noRefractionTest, bool theories) {
   HorizontalToEquatorialXYZ(19);
   RelativeSpherical(15, 19);
   S.TAU = S.AlfaEclip[19];
-  double alpha = S.LMST - S.TAU;
-  if (alpha < 0) alpha += 360;
-  S.Lobj[19] = alpha;
+  S.Lobj[19] = AddTurnIfNegative(S.LMST - S.TAU, 360);
   S.Bobj[19] = S.BettaEclip;
   SphericalToCartesian(16, S.Lobj[19], S.Bobj[19], S.Rik[12][0]);
   S.X[16] += S.X[12];

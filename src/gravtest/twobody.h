@@ -92,10 +92,6 @@ void StartTwoBodyRun(TwoBodyWindow& w, TwoBodyVars& v);
 // window, or an error.
 void Diffur11(TwoBodyWindow& w, TwoBodyVars& v);
 
-// Whether longitude a (degrees) lies in the window with upper bound u and lower bound l,
-// both in 0..360; a window with u <= l holds longitude 0.
-bool InAngleWindow(double a, double u, double l);
-
 // --- Pictures and the interval of secular shifts ---------------------------------------
 
 void DrawOrbitGrid(Canvas& c);

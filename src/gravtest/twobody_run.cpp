@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/angles.h"
+#include "core/passage_windows.h"
 #include "core/rotations.h"
 #include "core/state.h"
 #include "gravtest/twobody.h"
@@ -180,9 +181,8 @@ void RungeKuttaStep(TwoBodyVars& v, const TwoBodyLive& live, double h) {
 
 void PeriastronPassage(TwoBodyWindow& w, TwoBodyVars& v, const TwoBodyLive& live) {
   S.AlfaPpl = MeanLongitude(S.AlfaMark, S.AlfaEclip[kM1]);
-  S.ArgPeri = S.AlfaPpl - S.AlfaUpl;
+  S.ArgPeri = AddTurnIfNotPositive(S.AlfaPpl - S.AlfaUpl, 360);
   v.AlfaPecl = S.AlfaPpl;
-  if (S.ArgPeri <= 0) S.ArgPeri += 360;
 
   // The argument of the periastron measured in the ecliptic, turned into the orbit's plane.
   S.BodyIndex = kScratch;
@@ -336,28 +336,15 @@ bool Pass(TwoBodyWindow& w, TwoBodyVars& v, const TwoBodyLive& live) {
   }
   S.Zpl0 = zNow;
 
-  // Periastron window: a reduced step inside it until the distance grows again.
+  // Periastron window: a reduced step inside it until the distance grows again. The passage is
+  // marked once measured, so that a run continued after a failed measurement measures it again.
   const double a = S.AlfaEclip[kM1];
-  if (!InAngleWindow(a, S.AlfaPmax, S.AlfaPmin)) {
-    S.WindowState = 0;
-    S.CurrentStep = S.BaseStep;
-  } else if (S.WindowState == 2) {
-    S.CurrentStep = S.BaseStep;
-  } else {
-    S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
-    S.WindowState = 0;
-    if (S.RplPrev > S.Rpl) S.WindowState = 1;
-    if (S.WindowState == 0) {
-      PeriastronPassage(w, v, live);
-      S.WindowState = 2;
-    }
-  }
+  PerihelionWindowStep(a, S.Rpl, PassageMark::AfterMeasuring, [&] { PeriastronPassage(w, v, live); });
   S.RplPrev = S.Rpl;
-  if (InAngleWindow(a, S.AlfaUmax, S.AlfaUmin)) S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
-  if (a > 359) S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
+  NodeWindowStep(a);
 
   v.kDragNow = 0;
-  if (InAngleWindow(a, v.DragMax, v.DragMin)) v.kDragNow = S.kDrag;
+  if (InArc(a, v.DragMin, v.DragMax)) v.kDragNow = S.kDrag;
 
   w.SetBox("Text16", Cut6(S.Vpl));
   TimeCurves(w, v, live);
@@ -495,11 +482,6 @@ void StartSteps(TwoBodyWindow& w, TwoBodyVars& v) {
 }
 
 }  // namespace
-
-bool InAngleWindow(double a, double u, double l) {
-  if (u > l) return l <= a && a <= u;
-  return a <= u || a >= l;
-}
 
 void StartTwoBodyRun(TwoBodyWindow& w, TwoBodyVars& v) {
   if (Trap("Задайте правильно данные", kTitle, [&] { StartSteps(w, v); })) Diffur11(w, v);

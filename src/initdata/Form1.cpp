@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/angles.h"
 #include "core/calendar.h"
 #include "core/date_boxes_gui.h"
 #include "core/startup.h"
@@ -460,8 +461,7 @@ void Form1::Option2_Click() {
   SetOrbitParameterCaptions();
   const double mk = S.MK;
   for (int k = 0; k <= S.NT; ++k) {
-    S.AlfaL[k] = S.AlfaL[k] - 2 * S.Pi * Fix(S.AlfaL[k] / 2 / S.Pi);
-    if (S.AlfaL[k] < 0) S.AlfaL[k] = S.AlfaL[k] + 2 * S.Pi;
+    S.AlfaL[k] = ReduceRadiansByFix(S.AlfaL[k]);
     SetText(Text1[k], CStr(Fix6(S.AlfaL[k] * S.kUgol)));
     SetText(Text2[k], CStr(Fix6(S.R0sr[k] / mk)));
     SetText(Text3[k], CStr(Fix6(S.W0sr[k] * S.sekG)));

@@ -6,6 +6,7 @@
 #include "core/ettime.h"
 #include "core/kepler.h"
 #include "core/masses.h"
+#include "core/passage_windows.h"
 #include "core/rotations.h"
 #include "core/state.h"
 #include "core/theories.h"
@@ -142,11 +143,8 @@ namespace {
 
 void EarthMoonPerigeePassage(double lambda, double b, double r, const CheckDisplay& display) {
   const double raw = LongitudeBetween(S.AlfaMark, lambda);
-  S.ArgPeri = raw - S.AlfaUpl;
-  if (S.ArgPeri <= 0) S.ArgPeri = S.ArgPeri + 360;
-  S.AlfaPpl = S.AlfaUpl + AngleInOrbitPlane(S.ArgPeri, b * S.kUgol, r);
-  if (S.AlfaPpl < 0) S.AlfaPpl = S.AlfaPpl + 360;
-  if (S.AlfaPpl > 360) S.AlfaPpl = S.AlfaPpl - 360;
+  S.ArgPeri = AddTurnIfNotPositive(raw - S.AlfaUpl, 360);
+  S.AlfaPpl = IntoTurnOnce(S.AlfaUpl + AngleInOrbitPlane(S.ArgPeri, b * S.kUgol, r), 360);
 
   SetPerihelionWindow(raw, S.dAlfa);
 
@@ -190,7 +188,8 @@ void EarthMoonPass(const EarthMoonCheck& check, const CheckDisplay& display) {
   S.Vpl = std::sqrt(S.VX[11] * S.VX[11] + S.VY[11] * S.VY[11] + S.VZ[11] * S.VZ[11]);
 
   NodeCrossing(lambda, z, display);
-  PerihelionWindowStep(lambda, r, [&] { EarthMoonPerigeePassage(lambda, b, r, display); });
+  PerihelionWindowStep(lambda, r, PassageMark::BeforeMeasuring,
+                       [&] { EarthMoonPerigeePassage(lambda, b, r, display); });
   S.RplPrev = r;
   NodeWindowStep(lambda);
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/angles.h"
+#include "core/passage_windows.h"
 #include "core/rotations.h"
 #include "core/state.h"
 #include "platform/errors.h"
@@ -19,11 +21,6 @@ int16_t Incremented(int16_t n) { return CInt(n + 1.0); }
 
 }  // namespace
 
-bool InPassageWindow(double L, double min, double max) {
-  if (max > min) return min <= L && L <= max;
-  return L <= max || L >= min;
-}
-
 double LongitudeBetween(double before, double after) {
   double mean = (before + after) / 2;
   if (std::fabs(after - before) > 5) mean = mean - 180;
@@ -38,18 +35,14 @@ void SetReferenceLongitudes(int body) {
 }
 
 void SetPerihelionWindow(double longitude, double halfWidth) {
-  S.AlfaPmax = longitude + halfWidth;
-  if (S.AlfaPmax > 360) S.AlfaPmax = S.AlfaPmax - 360;
-  S.AlfaPmin = longitude - halfWidth;
-  if (S.AlfaPmin < 0) S.AlfaPmin = S.AlfaPmin + 360;
+  S.AlfaPmax = SubtractTurnIfAbove(longitude + halfWidth, 360);
+  S.AlfaPmin = AddTurnIfNegative(longitude - halfWidth, 360);
 }
 
 void SetPassageWindows() {
   SetPerihelionWindow(S.AlfaPpl0, 45);
-  S.AlfaUmax = S.AlfaUpl0 + S.dAlfa;
-  if (S.AlfaUmax >= 360) S.AlfaUmax = S.AlfaUmax - 360;
-  S.AlfaUmin = S.AlfaUpl0 - S.dAlfa;
-  if (S.AlfaUmin < 0) S.AlfaUmin = S.AlfaUmin + 360;
+  S.AlfaUmax = SubtractTurnIfAtLeast(S.AlfaUpl0 + S.dAlfa, 360);
+  S.AlfaUmin = AddTurnIfNegative(S.AlfaUpl0 - S.dAlfa, 360);
 }
 
 void PairToStateVector(int body) {
@@ -90,29 +83,6 @@ void NodeCrossing(double L, double z, const CheckDisplay& display) {
     display.nodePassage();
   }
   S.Zpl0 = z;
-}
-
-void PerihelionWindowStep(double L, double r, const std::function<void()>& passage) {
-  if (!InPassageWindow(L, S.AlfaPmin, S.AlfaPmax)) {
-    S.WindowState = 0;
-    S.CurrentStep = S.BaseStep;
-  } else if (S.WindowState == 2) {
-    S.CurrentStep = S.BaseStep;
-  } else {
-    S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
-    S.WindowState = 0;
-    if (S.RplPrev > r) {
-      S.WindowState = 1;
-    } else {
-      S.WindowState = 2;
-      passage();
-    }
-  }
-}
-
-void NodeWindowStep(double L) {
-  if (InPassageWindow(L, S.AlfaUmin, S.AlfaUmax)) S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
-  if (L > 359) S.CurrentStep = Div(S.BaseStep, S.StepDivisor);
 }
 
 double AngleInOrbitPlane(double argPeri, double bDeg, double r) {
@@ -255,11 +225,10 @@ void TwoBodyPerihelionPassage(double L, const CheckDisplay& display) {
   const int ipl = S.Ipl;
   S.AlfaPpl = LongitudeBetween(S.AlfaMark, L);
   const double direction = S.AlfaPpl;
-  S.ArgPeri = S.AlfaPpl - S.AlfaUpl;
-  if (S.ArgPeri <= 0) S.ArgPeri = S.ArgPeri + 360;
+  S.ArgPeri = AddTurnIfNotPositive(S.AlfaPpl - S.AlfaUpl, 360);
 
   S.AlfaPpl = S.AlfaUpl + AngleInOrbitPlane(S.ArgPeri, std::fabs(S.BettaEclip) * S.kUgol, S.Rpl);
-  if (S.AlfaPpl > 360) S.AlfaPpl = S.AlfaPpl - 360;
+  S.AlfaPpl = SubtractTurnIfAbove(S.AlfaPpl, 360);
 
   SetPerihelionWindow(direction, S.dAlfa);
 
@@ -306,7 +275,7 @@ void TwoBodyPass(const CheckDisplay& display) {
   if (S.Vmax < S.Vpl) S.Vmax = S.Vpl;
 
   NodeCrossing(L, S.dZ12[S.OrbCentre][ipl], display);
-  PerihelionWindowStep(L, S.Rpl, [&] { TwoBodyPerihelionPassage(L, display); });
+  PerihelionWindowStep(L, S.Rpl, PassageMark::BeforeMeasuring, [&] { TwoBodyPerihelionPassage(L, display); });
   S.RplPrev = S.Rpl;
   NodeWindowStep(L);
 

@@ -1,9 +1,10 @@
 #pragma once
 // The orbit check of one body in the two-body problem with its centre (the Sun, or the Earth
-// for the Moon), and what it shares with the Earth-Moon check: the passage windows and the
-// step length about them, the node crossing, the reduction of a perihelion direction into the
-// orbit plane and the Runge-Kutta step over the twelve equations. Everything works on the program-wide state, so that
-// a stopped check can be continued from exactly where it stopped.
+// for the Moon), and what it shares with the Earth-Moon check: the passage windows (the step
+// length about them is in core/passage_windows.h), the node crossing, the reduction of a
+// perihelion direction into the orbit plane and the Runge-Kutta step over the twelve equations.
+// Everything works on the program-wide state, so that a stopped check can be continued from
+// exactly where it stopped.
 #include <functional>
 
 #include "core/pair_geometry.h"
@@ -30,10 +31,6 @@ struct CheckDisplay {
   std::function<void(const PreviousMarks&)> outputPoint;
   std::function<bool()> yield;  // serves the event loop; false ends the loop
 };
-
-// Window test: inside [min, max], or, for a window across 0 degrees (max <= min), at or below
-// max or at or above min. Bounds included.
-bool InPassageWindow(double L, double min, double max);
 
 // Longitude of the crossing between two successive longitudes (degrees): their mean, less 180
 // when the step crossed 0 degrees. Not brought back into 0..360.
@@ -93,15 +90,6 @@ void StateVectorToPair(int body);
 // from exactly in it, to the other side. AlfaUpl is then the longitude between the last two,
 // and the display is told. Leaves Zpl0 := z.
 void NodeCrossing(double L, double z, const CheckDisplay& display);
-
-// The step length about the perihelion window at the body's longitude L and distance r: the
-// base step outside the window and after the passage, the reduced one inside it until the
-// first step whose distance no longer falls, which calls `passage` to measure the perihelion.
-// The caller then keeps the distance the next step compares with (RplPrev).
-void PerihelionWindowStep(double L, double r, const std::function<void()>& passage);
-
-// The reduced step inside the node window and across 0 degrees of longitude.
-void NodeWindowStep(double L);
 
 // One classical Runge-Kutta step of the twelve equations in StateVector with the step h.
 // `stageTimes` keeps Tstage at the time of each stage (the two-body check shows it);

@@ -201,8 +201,7 @@ bool ComputeApparentPlace(const ApparentPlaceOptions& o, ApparentPlaceView& view
   S.JD = S.JDut;
   S.GMST = GreenwichSiderealHours(S.JDut - 2400000.5);
   S.GMST = ReduceIntoTurn(S.GMST, 24);
-  S.LMST = S.GMST + S.ObsL / 15;
-  if (S.LMST > 24) S.LMST = S.LMST - 24;
+  S.LMST = SubtractTurnIfAbove(S.GMST + S.ObsL / 15, 24);
   S.LMST = 15 * S.LMST;
   SphericalToCartesian(12, S.LMST, S.ObsB, kEarthRadius);
 
@@ -302,8 +301,7 @@ bool ComputeApparentPlace(const ApparentPlaceOptions& o, ApparentPlaceView& view
   // 16. Refraction, for the direction the place has reached: topocentric after the parallax,
   // geocentric without it.
   if (o.refraction) {
-    S.TAU = S.LMST - S.Lobj[ipl];
-    if (S.TAU < 0) S.TAU = S.TAU + 360;
+    S.TAU = AddTurnIfNegative(S.LMST - S.Lobj[ipl], 360);
     EquatorialToHorizontalXYZ(static_cast<int16_t>(ipl));
     RelativeSpherical(3, static_cast<int16_t>(ipl));
     S.Apl = S.AlfaEclip[ipl];
@@ -314,9 +312,7 @@ bool ComputeApparentPlace(const ApparentPlaceOptions& o, ApparentPlaceView& view
     HorizontalToEquatorialXYZ(static_cast<int16_t>(ipl));
     RelativeSpherical(3, static_cast<int16_t>(ipl));
     S.TAU = S.AlfaEclip[ipl];
-    double ra = S.LMST - S.TAU;
-    if (ra < 0) ra = ra + 360;
-    S.Lobj[ipl] = ra;
+    S.Lobj[ipl] = AddTurnIfNegative(S.LMST - S.TAU, 360);
     S.Bobj[ipl] = S.BettaEclip;
     SphericalToCartesian(static_cast<int16_t>(ipl), S.Lobj[ipl], S.Bobj[ipl], S.Rgeo);
     trace("  GEO EQU Ras Ref   ");

@@ -1,5 +1,6 @@
 #include "observations/horizon_view.h"
 
+#include "core/angles.h"
 #include "core/horizon.h"
 #include "core/rotations.h"
 #include "core/state.h"
@@ -20,8 +21,7 @@ double ToHorizon(int16_t k, double T, bool refraction) {
   S.Lobj[k] = S.AlfaEclip[k];
   S.Bobj[k] = S.BettaEclip;
   S.Rgeo = S.Rpl;
-  S.TAU = S.LMST - S.Lobj[k];
-  if (S.TAU < 0) S.TAU = S.TAU + 360;
+  S.TAU = AddTurnIfNegative(S.LMST - S.Lobj[k], 360);
   EquatorialToHorizontalXYZ(k);
   RelativeSpherical(3, k);
   const double az = S.AlfaEclip[k];
@@ -53,7 +53,7 @@ bool HorizonVisibility(bool sunTest, bool refraction) {
   const double T = (S.JD - S.J2000) / 36525;
 
   ToHorizon(ipl, T, refraction);
-  if (S.Apl > 180) S.Apl = S.Apl - 360;
+  S.Apl = SubtractTurnIfAboveHalf(S.Apl, 360);
   if (S.Hpl < S.HplMin) {
     S.VisibleFlag = 0;
     return false;

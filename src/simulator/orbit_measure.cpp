@@ -18,12 +18,6 @@ namespace {
 
 double Sign(double x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
 
-// A window with max < min runs across longitude 0.
-bool InWindow(double lambda, double max, double min) {
-  if (max > min) return min <= lambda && lambda <= max;
-  return lambda <= max || lambda >= min;
-}
-
 // Values in the boxes are cut after six decimals; distances are shown in thousand km.
 std::string Six(double x) { return CStr(Fix6(x)); }
 std::string Thousands(double metres) { return CStr(Fix6(metres / S.MK)); }
@@ -73,8 +67,7 @@ void ApsisPassage(double lambda, const PassOptions& o, RunView& view) {
   S.WindowState = 2;
   S.PassLongitude = (S.AlfaMark + lambda) / 2;
   if (std::fabs(lambda - S.AlfaMark) > 355) S.PassLongitude -= 180;
-  S.ArgPeri = S.PassLongitude - S.AlfaUpl;
-  if (S.ArgPeri <= 0) S.ArgPeri += 360;
+  S.ArgPeri = AddTurnIfNotPositive(S.PassLongitude - S.AlfaUpl, 360);
 
   const double u = InPlaneLongitude(S.ArgPeri, S.BettaEclip * S.kUgol, S.Rpl);
   S.AlfaPpl = S.AlfaUpl + u;
@@ -179,10 +172,10 @@ void MeasureTrackedOrbit(const PassOptions& o, RunView& view) {
   S.Zpl0 = z;
 
   bool inApsisWindow = false;
-  if (InWindow(lambda, S.AlfaPmax, S.AlfaPmin)) {
+  if (InArc(lambda, S.AlfaPmin, S.AlfaPmax)) {
     S.PeriWindow = 1;
     inApsisWindow = true;
-  } else if (InWindow(lambda, S.AlfaAmax, S.AlfaAmin)) {
+  } else if (InArc(lambda, S.AlfaAmin, S.AlfaAmax)) {
     S.PeriWindow = 0;
     // The first passage of a run must be a perihelion passage.
     inApsisWindow = S.RevolutionCount != 0;
@@ -209,7 +202,7 @@ void MeasureTrackedOrbit(const PassOptions& o, RunView& view) {
     S.CurrentStep = S.BaseStep;
   }
   S.RplPrev = S.Rpl;
-  if (S.NodePassed != 1 && (InWindow(lambda, S.AlfaUmax, S.AlfaUmin) || InWindow(lambda, S.AlfaU2max, S.AlfaU2min)))
+  if (S.NodePassed != 1 && (InArc(lambda, S.AlfaUmin, S.AlfaUmax) || InArc(lambda, S.AlfaU2min, S.AlfaU2max)))
     S.CurrentStep = DividedStep();
   if (lambda > 359) S.CurrentStep = DividedStep();
 }

@@ -1,5 +1,6 @@
 #include "stats/series_file.h"
 
+#include "core/angles.h"
 #include "core/calendar.h"
 #include "core/state.h"
 #include "platform/errors.h"
@@ -112,9 +113,7 @@ void ReadParameterSeries(DataTextReader& in, bool reduceAngle, const std::functi
 
     if (reduceAngle && (S.ParIndex == 1 || S.ParIndex == 2 || S.ParIndex == 7)) {
       double x = S.SeriesPar(r, S.ParIndex);
-      const double q = Fix(x / 360);
-      if (x > 0) x -= 360 * q;
-      if (x < 0) x -= 360 * (q - 1);
+      x = ReduceDegreesByFix(x);
       S.SeriesPar(r, S.ParIndex) = x;
     }
     if (record) record(r);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/angles.h"
 #include "core/calendar.h"
 #include "core/date_boxes_gui.h"
 #include "core/rotations.h"
@@ -466,11 +467,8 @@ void Form12::DrawConverterScene() {
 
   // The Moon's half turned away from the Sun.
   RelativeSpherical(0, kEarth);
-  double a1 = S.AlfaEclip[kEarth] - 90;
-  if (a1 < 0) a1 += 360;
-  a1 /= S.kUgol;
-  double a2 = a1 + S.Pi;
-  if (a2 > 2 * S.Pi) a2 -= 2 * S.Pi;
+  const double a1 = AddTurnIfNegative(S.AlfaEclip[kEarth] - 90, 360) / S.kUgol;
+  const double a2 = SubtractTurnIfAbove(a1 + S.Pi, 2 * S.Pi);
   FillSector(p, mx, my, 0.4, a1, a2, black);
   if (S.X[kEarth] > 0)
     FillSector(p, mx, mz, 0.4, 3 * S.Pi / 2, S.Pi / 2, black);

@@ -94,8 +94,7 @@ ConverterTimes PlaceConverterSource(ConverterScene& scene) {
   double g = GreenwichSiderealHours(S.JDut - 2400000.5);
   S.GMST = ReduceIntoTurn(g, 24);
   t.gmst = S.GMST;
-  S.LMST = S.GMST + S.ObsL / 15;
-  if (S.LMST > 24) S.LMST -= 24;
+  S.LMST = SubtractTurnIfAbove(S.GMST + S.ObsL / 15, 24);
   t.lmstHours = S.LMST;
   S.LMST = 15 * S.LMST;
   SphericalToCartesian(kObserver, S.LMST, S.ObsB, kEarthRadius);
@@ -225,8 +224,7 @@ void TypedPointToCanonical(ConverterScene& scene, const ConverterSystem& sys, do
       HorizontalToEquatorialXYZ(kTyped);
       RelativeSpherical(kZero, kTyped);
       S.TAU = S.AlfaEclip[kTyped];
-      double alpha = S.LMST - S.TAU;
-      if (alpha < 0) alpha += 360;
+      const double alpha = AddTurnIfNegative(S.LMST - S.TAU, 360);
       S.Lobj[kTyped] = alpha;
       B = S.BettaEclip;
       SphericalToCartesian(kTyped, alpha, B, R);

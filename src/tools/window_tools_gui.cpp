@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <cmath>
 
+#include "core/angles.h"
 #include "platform/events.h"
 
 namespace orv {
@@ -17,11 +18,7 @@ bool YieldStillLoaded(VbForm* form) {
 namespace {
 // Enough segments for a smooth arc at any radius the windows draw.
 int Segments(double a1, double a2) { return std::max(8, static_cast<int>(std::ceil(std::fabs(a2 - a1) * 40))); }
-double Sweep(double a1, double a2) {
-  double sweep = a2 - a1;
-  while (sweep < 0) sweep += 2 * M_PI;
-  return sweep;
-}
+double Sweep(double a1, double a2) { return AddTurnsWhileNegative(a2 - a1, 2 * M_PI); }
 }  // namespace
 
 void DrawArc(PictureBox* pic, double cx, double cy, double r, double a1, double a2, const QColor& color) {

@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "fakes.h"
 #include "gravtest/twobody.h"
+#include "platform/errors.h"
 #include "platform/numtext.h"
 #include "support/test_support.h"
 
@@ -159,18 +160,6 @@ TEST_F(TwoBodyRhs, DragAndExtraForceActOnlyWhileTheIntervalIsStarted) {
   }
 }
 
-TEST(TwoBodyWindows, AngleWindowsMayHoldLongitudeZero) {
-  struct Case {
-    double a, u, l;
-    bool inside;
-  } cases[] = {
-      {180, 225, 135, true}, {135, 225, 135, true}, {226, 225, 135, false}, {359.5, 1, 359, true},
-      {0.5, 1, 359, true},   {180, 1, 359, false},  {42, 10, 10, true},  // a window of no width holds every longitude
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(InAngleWindow(c.a, c.u, c.l), c.inside) << c.a << " in " << c.l << ".." << c.u;
-}
-
 class TwoBodyRunControl : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -210,6 +199,28 @@ TEST_F(TwoBodyRunControl, StopEndsTheLoopAtTheNextOutputPointAndContinueGoesOn) 
   w.keepRunning = nullptr;
   Diffur11(w, v);
   EXPECT_EQ(S.Tint, before + 60);
+}
+
+// The periastron is marked as taken only once it is measured: a run continued after the
+// measurement failed measures the same passage again at its next step.
+TEST_F(TwoBodyRunControl, APeriastronWhoseMeasurementFailedIsMeasuredAgainWhenTheRunGoesOn) {
+  std::vector<double> passages;
+  w.onSet = [&](const std::string& box, const std::string& text) {
+    if (box != "Text35" || text == "0") return;  // the revolutions counted at a passage
+    passages.push_back(S.Tint);
+    if (passages.size() == 1) Raise(kErrOverflow);
+    S.StopFlag = 1;
+  };
+  w.keepRunning = [] { return true; };
+  w.boxes["Text23"] = "1";  // the base step of 60 s inside the window too, for a short run
+  {
+    test::MessageLog log;
+    StartTwoBodyRun(w, v);
+    EXPECT_TRUE(log.Only("Ошибка решения уравнений", "Orvena7mm"));
+  }
+  Diffur11(w, v);
+  ASSERT_EQ(passages.size(), 2u);
+  EXPECT_LE(passages[1] - passages[0], 60);  // not the next revolution, days later
 }
 
 TEST_F(TwoBodyRunControl, FiniteSpeedOfGravityOnlyWhenStartedAndComputedNumerically) {

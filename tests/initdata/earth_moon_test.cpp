@@ -6,6 +6,7 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "initdata/earth_moon.h"
+#include "platform/errors.h"
 
 namespace orv {
 namespace {
@@ -129,7 +130,7 @@ struct MoonRun {
   double energyDrift = 0, momentDrift = 0;
 };
 
-MoonRun RunMoonCheck(int16_t orbCentre, int revolutions) {
+EarthMoonCheck SetUpMoonCheck(int16_t orbCentre) {
   EarthMoonCheck check;
   check.MoonOrbCentre = orbCentre;
   EarthMoonSetUpState(check);
@@ -139,6 +140,11 @@ MoonRun RunMoonCheck(int16_t orbCentre, int revolutions) {
   S.dAlfa = 1;
   SetReferenceLongitudes(11);
   SetPassageWindows();
+  return check;
+}
+
+MoonRun RunMoonCheck(int16_t orbCentre, int revolutions) {
+  EarthMoonCheck check = SetUpMoonCheck(orbCentre);
   MoonRun run;
   CheckDisplay d;
   d.nodePassage = [&] { run.nodes.push_back(S.AlfaUpl); };
@@ -199,6 +205,29 @@ TEST(EarthMoonCheck, FromTheCentreOfMassTheMoonsDistanceShrinksByTheMassShare) {
   // The geocentric split leaves the centre of mass slightly off the origin (and slot 14
   // follows the pair), so the distance is the relative one times the Earth's mass share.
   EXPECT_NEAR(run.rsr[1] / (384402e3 * share), 1, 1e-6);
+}
+
+// The passage is marked as taken before the display shows it: a check continued after the
+// display failed there measures the next perigee, a month later, not the same one again.
+TEST(EarthMoonCheck, APerigeeWhoseDisplayFailedIsNotMeasuredAgainWhenTheCheckGoesOn) {
+  LoadScreenElements();
+  S.kodBary = 1;
+  MoonEarthStates(Geocentric());
+  EarthMoonCheck check = SetUpMoonCheck(0);
+  std::vector<double> passages;
+  CheckDisplay d;
+  d.nodePassage = [] {};
+  d.perihelionPassage = [&] {
+    passages.push_back(S.Tint);
+    if (passages.size() == 1) Raise(kErrDivisionByZero);
+    S.StopFlag = 1;
+  };
+  d.outputPoint = [](const PreviousMarks&) {};
+  d.yield = [] { return true; };
+  EXPECT_THROW(EarthMoonCheckLoop(check, d), VbError);
+  EarthMoonCheckLoop(check, d);
+  ASSERT_EQ(passages.size(), 2u);
+  EXPECT_NEAR((passages[1] - passages[0]) / 86400 / kSiderealMonth, 1, 0.01);
 }
 
 }  // namespace

@@ -171,6 +171,25 @@ TEST(TwoBodyCheck, BodyStartingAtPerihelionIsNotMeasuredUntilItReturns) {
   EXPECT_NEAR(run.peri[0].plast, KeplerPeriodDays(S.R0sr[1], S.gamma * (S.Mass[0] + S.Mass[1])), 3600 / 86400.0);
 }
 
+// The passage is marked as taken before the display shows it: a check continued after the
+// display failed there measures the next perihelion, a revolution later, not the same one again.
+TEST(TwoBodyCheck, APerihelionWhoseDisplayFailedIsNotMeasuredAgainWhenTheCheckGoesOn) {
+  LoadDefaultStart();
+  SetUpPlanetCheck(1);
+  const Elements ref = ReferenceOfInitialState(1);
+  CheckRun run(2);
+  const auto record = run.display.perihelionPassage;
+  run.display.perihelionPassage = [&] {
+    record();
+    if (run.peri.size() == 1) Raise(kErrDivisionByZero);
+  };
+  EXPECT_THROW(TwoBodyCheckLoop(run.display), VbError);
+  TwoBodyCheckLoop(run.display);
+  ASSERT_EQ(run.peri.size(), 2u);
+  const double mu = S.gamma * (S.Mass[0] + S.Mass[1]);
+  EXPECT_NEAR(run.peri[1].plast, KeplerPeriodDays(ref.a, mu), 1e-3);
+}
+
 TEST(TwoBodyCheck, OutputIntervalCountsOnFromWhereTheLastLoopLeftTheCounter) {
   struct Case {
     int16_t nc0, stepCount;
@@ -233,13 +252,6 @@ TEST(PassageWindows, BoundsAcrossZeroAndTheCrossingLongitude) {
   EXPECT_NEAR(LongitudeBetween(359.8, 0.3), 0.05, 1e-12);
   EXPECT_EQ(LongitudeBetween(358, 1), -0.5);
   EXPECT_EQ(LongitudeBetween(10, 12), 11);
-
-  struct Case {
-    double L, min, max;
-    bool inside;
-  } cases[] = {{10, 5, 15, true},         {5, 5, 15, true},         {15.1, 5, 15, false},    {0.4, 358.5, 0.5, true},
-               {358.6, 358.5, 0.5, true}, {180, 358.5, 0.5, false}, {0.5, 358.5, 0.5, true}, {7, 7, 7, true}};
-  for (const auto& c : cases) EXPECT_EQ(InPassageWindow(c.L, c.min, c.max), c.inside) << c.L;
 
   StartupWithoutWindow();
   struct Window {

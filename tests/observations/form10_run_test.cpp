@@ -10,6 +10,7 @@
 
 #include "core/angles.h"
 #include "core/calendar.h"
+#include "core/state.h"
 #include "obs_records.h"
 #include "obs_test_support.h"
 #include "observations/ancient_table_source.h"
