@@ -254,7 +254,7 @@ bool PresentLinesFrom(const Bodies& b, double inv, Lines& l, int k0, int k1) {
 // False when a line is degenerate: two bodies at one place, a line too long to square, or
 // a line along the Y-Z plane (the general forms take a way of their own there, and raise
 // their error when dY is 0 as well). In lanes of V and W.
-template <class V, class W = V>
+template <class V, class W>
 bool SeenLines(const Bodies& b, int kod, double vgr, Lines& l) {
   using M = MaskOf<W>;
   constexpr int n = sim::kLanes<W>, split = kSplit<V, W>;
@@ -719,7 +719,7 @@ void StageForcesOf(const Bodies& b, const Lines& l, const Numerators& num, const
       return of.template operator()<ForceLaw::Unlisted>();
   }
 }
-template <class V, class W = V>
+template <class V, class W>
 void StageForces(const Bodies& b, const Lines& l, const Numerators& num, const StageInputs& in, double (&fx)[kRow],
                  double (&fy)[kRow], double (&fz)[kRow]) {
   constexpr int split = kSplit<V, W>;
@@ -832,7 +832,7 @@ bool PairRatesOf(const Bodies& b, const Lines& l, const RateInputs& in, int k0, 
   };
   return in.law5 ? of.template operator()<true>() : of.template operator()<false>();
 }
-template <class V, class W = V>
+template <class V, class W>
 bool PairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
   constexpr int split = kSplit<V, W>;
   const bool wide = PairRatesOf<V>(b, l, in, 0, split);
@@ -1278,7 +1278,7 @@ bool RetardedForces(const Bodies& b, const Numerators& num, double vgr, Seen& se
 // The lines of a stage and the accelerations Force / Mass of the bodies into a (a row of 12 per
 // axis); false when a line is degenerate or a force or an acceleration is not finite. In lanes
 // of V and W (AnyLinesAndForces takes the widest the processor has: eight with a law).
-template <class V, class W = V>
+template <class V, class W>
 bool LinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l, bool seen,
                     double (&a)[3][kRow]) {
   if (!in.laws && kod != 0) {
@@ -1293,38 +1293,10 @@ bool LinesAndForces(const Bodies& b, int kod, const Numerators& num, const Stage
   }
   return num.Accelerate<W>(a);
 }
-#if ORV_HAVE_V4
-__attribute__((target("avx2"), flatten)) bool LinesAndForcesAvx2(const Bodies& b, int kod, const Numerators& num,
-                                                                 const StageInputs& in, Lines& l, bool seen,
-                                                                 double (&a)[3][kRow]) {
-  return LinesAndForces<sim::V4>(b, kod, num, in, l, seen, a);
-}
-__attribute__((target("avx2"), flatten)) bool SeenLinesAvx2(const Bodies& b, int kod, double vgr, Lines& l) {
-  return SeenLines<sim::V4>(b, kod, vgr, l);
-}
-__attribute__((target("avx2"), flatten)) bool PairRatesAvx2(const Bodies& b, const Lines& l, const RateInputs& in) {
-  return PairRates<sim::V4>(b, l, in);
-}
-// The velocity-dependent laws in eight lanes (the receivers 0 to 7) and four (the rest).
-__attribute__((ORV_AVX512, flatten)) bool LinesAndForcesAvx512(const Bodies& b, int kod, const Numerators& num,
-                                                               const StageInputs& in, Lines& l, bool seen,
-                                                               double (&a)[3][kRow]) {
-  return LinesAndForces<sim::V8, sim::V4>(b, kod, num, in, l, seen, a);
-}
-__attribute__((ORV_AVX512, flatten)) bool SeenLinesAvx512(const Bodies& b, int kod, double vgr, Lines& l) {
-  return SeenLines<sim::V8, sim::V4>(b, kod, vgr, l);
-}
-__attribute__((ORV_AVX512, flatten)) bool PairRatesAvx512(const Bodies& b, const Lines& l, const RateInputs& in) {
-  return PairRates<sim::V8, sim::V4>(b, l, in);
-}
-#endif
+// (Eight lanes pay for the velocity-dependent laws; without a law, four are as quick.)
 bool AnyLinesAndForces(const Bodies& b, int kod, const Numerators& num, const StageInputs& in, Lines& l, bool seen,
                        double (&a)[3][kRow]) {
-#if ORV_HAVE_V4
-  if (in.laws && sim::UseEightLanes()) return LinesAndForcesAvx512(b, kod, num, in, l, seen, a);
-  if (sim::UseFourLanes()) return LinesAndForcesAvx2(b, kod, num, in, l, seen, a);
-#endif
-  return LinesAndForces<V2>(b, kod, num, in, l, seen, a);
+  return sim::InLanes(in.laws, [&]<class V, class W>() { return LinesAndForces<V, W>(b, kod, num, in, l, seen, a); });
 }
 
 // A whole Runge-Kutta step of a run with retarded sources and no force law, as RungeKuttaStep
@@ -1341,7 +1313,7 @@ bool RetardedStep(const Numerators& num, double vgr, double h, Seen& seen) {
   });
 }
 // kod: the retardation, DX1, DX2 or DX3 (with the history begun).
-template <class V, class W = V>
+template <class V, class W>
 bool RetardedStepOf(int kod, const Numerators& num, double vgr, double h, SeenInHistory& history) {
   MovedBack<false> velocity;
   MovedBack<true> acceleration;
@@ -1349,16 +1321,6 @@ bool RetardedStepOf(int kod, const Numerators& num, double vgr, double h, SeenIn
          : kod == 2 ? RetardedStep<V, W>(num, vgr, h, acceleration)
                     : RetardedStep<V, W>(num, vgr, h, history);
 }
-#if ORV_HAVE_V4
-__attribute__((target("avx2"), flatten)) bool RetardedStepAvx2(int kod, const Numerators& num, double vgr, double h,
-                                                               SeenInHistory& history) {
-  return RetardedStepOf<sim::V4>(kod, num, vgr, h, history);
-}
-__attribute__((ORV_AVX512, flatten)) bool RetardedStepAvx512(int kod, const Numerators& num, double vgr, double h,
-                                                             SeenInHistory& history) {
-  return RetardedStepOf<sim::V8, sim::V4>(kod, num, vgr, h, history);
-}
-#endif
 
 // The lines last seen and what they were seen from. The pair kinematics at the end of a step
 // sees the bodies as the first stage of the next step sees them (unless something changed them
@@ -1377,21 +1339,6 @@ struct LastLines {
   }
 };
 LastLines last;
-bool AnySeenLines(const Bodies& b, int kod, double vgr, Lines& l) {
-#if ORV_HAVE_V4
-  if (sim::UseEightLanes()) return SeenLinesAvx512(b, kod, vgr, l);
-  if (sim::UseFourLanes()) return SeenLinesAvx2(b, kod, vgr, l);
-#endif
-  return SeenLines<V2>(b, kod, vgr, l);
-}
-bool AnyPairRates(const Bodies& b, const Lines& l, const RateInputs& in) {
-#if ORV_HAVE_V4
-  if (sim::UseEightLanes()) return PairRatesAvx512(b, l, in);
-  if (sim::UseFourLanes()) return PairRatesAvx2(b, l, in);
-#endif
-  return PairRates<V2>(b, l, in);
-}
-
 }  // namespace
 
 namespace {
@@ -1526,16 +1473,9 @@ bool sim::RetardedRungeKuttaStep() {
   if (kod == 3 && !history.Begin()) return false;
   static Numerators num;
   num.Update();
-  bool done;
-#if ORV_HAVE_V4
-  // (Eight lanes pay where the lines take much work; four are as quick for the others.)
-  if (kod == 3 && sim::UseEightLanes())
-    done = RetardedStepAvx512(kod, num, vgr, h, history);
-  else if (sim::UseFourLanes())
-    done = RetardedStepAvx2(kod, num, vgr, h, history);
-  else
-#endif
-    done = RetardedStepOf<V2>(kod, num, vgr, h, history);
+  // (Eight lanes pay for the lines in the history; four are as quick for the others.)
+  const bool done = sim::InLanes(kod == 3,
+                                 [&]<class V, class W>() { return RetardedStepOf<V, W>(kod, num, vgr, h, history); });
   if (!done) return false;
 
   last.kod = -1;
@@ -1575,7 +1515,7 @@ bool sim::FastPairKinematics() {
   std::memcpy(b.ay, ay, sizeof(double) * kBodies);
   std::memcpy(b.az, az, sizeof(double) * kBodies);
   Lines& lines = last.lines;
-  const bool valid = AnySeenLines(b, kod, vgr, lines);
+  const bool valid = sim::InLanes(true, [&]<class V, class W>() { return SeenLines<V, W>(b, kod, vgr, lines); });
   last.Seen(b, kod, vgr, valid);
   if (!valid) return false;
   bool odd = false;
@@ -1601,7 +1541,7 @@ bool sim::FastPairKinematics() {
   in.retarded = retarded;
   in.law5 = law == ForceLaw::LienardWiechert;
   in.kodDRdt = kodDRdt;
-  odd |= AnyPairRates(b, lines, in);
+  odd |= sim::InLanes(true, [&]<class V, class W>() { return PairRates<V, W>(b, lines, in); });
   // A quotient over a step this short overflows: the general form's error, whose pair would
   // stop it at that very place.
   if (odd) Raise(kErrOverflow);

@@ -275,6 +275,31 @@ inline bool UseEightLanes() {
 #endif
 }
 
+#if ORV_HAVE_V4
+template <class Run>
+__attribute__((target("avx2"), flatten)) auto InFourLanes(Run& run) {
+  return run.template operator()<V4, V4>();
+}
+template <class Run>
+__attribute__((ORV_AVX512, flatten)) auto InEightLanes(Run& run) {
+  return run.template operator()<V8, V4>();
+}
+#endif
+
+// run.operator()<V, W>() in the widest lanes the processor has and LaneLimit allows: V8 (with
+// V4 where a form splits a row of 12 into eight lanes and four) where eightPay, else V4 (with
+// V4), else V2 (with V2). eightPay: whether eight lanes pay for the form; they do where its
+// lines take much work, and four are as quick for the others. The wide forms are built each in
+// a function for its instruction set, with everything `run` calls inlined into it (flatten).
+template <class Run>
+auto InLanes(bool eightPay, Run&& run) {
+#if ORV_HAVE_V4
+  if (eightPay && UseEightLanes()) return InEightLanes(run);
+  if (UseFourLanes()) return InFourLanes(run);
+#endif
+  return run.template operator()<V2, V2>();
+}
+
 }  // namespace orv::sim
 
 #pragma GCC diagnostic pop

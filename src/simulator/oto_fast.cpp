@@ -43,7 +43,6 @@ using sim::Select;
 using sim::Splat;
 using sim::Sqrt;
 using sim::Store;
-using sim::V2;
 
 // The switches of the pairs and the factors of the bodies, rebuilt when the switches, the
 // masses or gamma change. In the grid of the pairs, row k is the source and lane i the
@@ -173,7 +172,7 @@ bool Accelerations(const Bodies& b, const OtoPairs& p, const Receivers& r, doubl
 
 // The whole step in lanes of V and W (the receivers 0 to 7 in V and the rest in W where V has
 // eight lanes, else all in V).
-template <class V, class W = V>
+template <class V, class W>
 bool OtoStep(const OtoPairs& p, double h, double c2) {
   constexpr int split = kSplit<V, W>;
   const double invC2 = 1 / c2;
@@ -184,22 +183,6 @@ bool OtoStep(const OtoPairs& p, double h, double c2) {
            Accelerations<V>(b, p, r, c2, invC2, a, 0, split) && Accelerations<W>(b, p, r, c2, invC2, a, split, kRow);
   });
 }
-#if ORV_HAVE_V4
-__attribute__((target("avx2"), flatten)) bool OtoStepAvx2(const OtoPairs& p, double h, double c2) {
-  return OtoStep<sim::V4>(p, h, c2);
-}
-__attribute__((ORV_AVX512, flatten)) bool OtoStepAvx512(const OtoPairs& p, double h, double c2) {
-  return OtoStep<sim::V8, sim::V4>(p, h, c2);
-}
-#endif
-bool AnyOtoStep(const OtoPairs& p, double h, double c2) {
-#if ORV_HAVE_V4
-  if (sim::UseEightLanes()) return OtoStepAvx512(p, h, c2);
-  if (sim::UseFourLanes()) return OtoStepAvx2(p, h, c2);
-#endif
-  return OtoStep<V2>(p, h, c2);
-}
-
 }  // namespace
 
 bool sim::OtoRungeKuttaStep() {
@@ -209,7 +192,7 @@ bool sim::OtoRungeKuttaStep() {
   if (!(std::fabs(c2) > 1e-300 && std::fabs(c2) <= DBL_MAX)) return false;
   static OtoPairs pairs;
   pairs.Update();
-  if (!AnyOtoStep(pairs, h, c2)) return false;
+  if (!sim::InLanes(true, [&]<class V, class W>() { return OtoStep<V, W>(pairs, h, c2); })) return false;
   sim::FinishWholeStep(h);
   return true;
 }
