@@ -9,10 +9,10 @@
 //  - the options window, Form23.cpp: its option, caption and starting coefficients;
 //  - the general forms, force_laws.cpp (ApplyForceLaws): its force from the pair's Newtonian
 //    one, and pair_kinematics.cpp if it needs pair arrays of its own between steps;
-//  - the fast forms, classic_fast.cpp: its force in LawForce (or a vector law of its own, as
-//    Liénard-Wiechert's), the arrays it reads between steps in FastPairKinematics, and its
-//    case in StageForcesOf; until then, decline it in StageInputsOfStep and FastPairKinematics
-//    so that the general forms take its steps;
+//  - the fast forms: its force in LawForce (or a vector law of its own, as Liénard-Wiechert's)
+//    and its case in StageForcesOf, classic_forces.h; the arrays it reads between steps in
+//    FastPairKinematics, classic_fast.cpp; until then, decline it in StageInputsOfStep and
+//    FastPairKinematics, classic_fast.cpp, so that the general forms take its steps;
 //  - the literal oracle, tests/simulator/literal_rhs.cpp, and the tables that run every law:
 //    literal_oracle_test.cpp, fast_step_test.cpp (the lanes), force_laws_test.cpp, and the
 //    benchmark bench/pass_bench.cpp.
