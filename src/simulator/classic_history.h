@@ -152,18 +152,17 @@ struct SeenInHistory {
     c.Turn(rolled ? 2 : 0);
   }
   // At the first stage, the intervals of the pass's pairs (at lanes `from` to `to`) from their
-  // propagation times: the samples of a pair whose n is new read afresh (one by one: seldom),
-  // the others kept or, where the history has rolled in a sample, each with its new n - 1 read
-  // for all the pairs at once (the samples n and n + 1 are those read as n - 1 and n).
+  // propagation times, and their samples: kept where the history holds what they were read from,
+  // taken up by TakeRolledSamples where it has rolled in a sample since, read afresh by
+  // ReadFreshSamples where their n is new or the history has changed otherwise.
   template <class V>
   void Prepare(int pass, const PassTimes& ahead, const PassTimes& behind, int from, int to) {
     if (!firstStage) return;
     using M = MaskOf<V>;
     Intervals& c = intervals[pass];
-    const V one = Splat<V>(1), last = Splat<V>(traceLength), bodies = Splat<V>(kBodies), rowsV = Splat<V>(rows);
+    const V one = Splat<V>(1), last = Splat<V>(traceLength), bodies = Splat<V>(kBodies);
     V lane;
     for (int j = 0; j < kLanes<V>; ++j) lane[j] = j;
-    const double* const h[3] = {xs, ys, zs};
     for (int side = 0; side < 2; ++side) {
       for (int s = 1; s <= kOffsets; ++s) {
         for (int i = from; i < to; i += kLanes<V>) {
@@ -175,33 +174,51 @@ struct SeenInHistory {
           // (The samples of an n beyond the history are those of no interval it holds.)
           const M inRange = Le(x, last);
           const M kept = same || rolled ? inRange & Eq(x, old) : M{};
+          // The pairs' sources: the bodies (i + side s) mod 11.
           V body = Splat<V>(i + side * s) + lane;
           body = Select(Le(bodies, body), body - bodies, body);
-          if (rolled && Any(kept)) {
-            // (The last pass's pairs whose n the first pass's found as well take its new sample.)
-            const Intervals& firstPass = intervals[0];
-            const M shared = pass == 1 ? kept & Eq(x, Load<V>(firstPass.n + q)) : M{};
-            const M read = kept & ~shared;
-            V at = Splat<V>(first) + (x - one);
-            at = Select(Le(rowsV, at), at - rowsV, at) * bodies + body;
-            for (int k = 0; k < 3; ++k) {
-              V sample = Load<V>(firstPass.Plane(0, k) + q);
-              if (Any(read)) sample = Select(read, Gather(h[k], at, read), sample);
-              Store(c.Plane(0, k) + q, sample);
-            }
-          }
+          if (rolled && Any(kept)) TakeRolledSamples<V>(pass, q, x, body, kept);
           const M fresh = inRange & ~kept;
-          if (Any(fresh)) {
-            for (int j = 0; j < kLanes<V>; ++j) {
-              if (!fresh[j]) continue;
-              const int n = static_cast<int>(x[j]), b = static_cast<int>(body[j]);
-              for (int r = 0; r < 3 && n - 1 + r <= traceLength; ++r) {
-                const std::size_t at = At(n - 1 + r, b);
-                for (int k = 0; k < 3; ++k) c.Plane(r, k)[q + j] = h[k][at];
-              }
-            }
-          }
+          if (Any(fresh)) ReadFreshSamples<V>(c, q, x, body, fresh);
         }
+      }
+    }
+  }
+
+  // The samples of the pairs `kept` (at slot q.., intervals x, sources `body`), whose n is the
+  // same since the history rolled in a sample: their samples n and n + 1 are those read as
+  // n - 1 and n (BeginPass has turned the planes so), and each reads its new n - 1, for all the
+  // pairs at once; a pair of the last pass whose n the first pass's found as well takes that
+  // pass's sample.
+  template <class V>
+  void TakeRolledSamples(int pass, int q, V x, V body, MaskOf<V> kept) {
+    using M = MaskOf<V>;
+    Intervals& c = intervals[pass];
+    const Intervals& firstPass = intervals[0];
+    const V one = Splat<V>(1), bodies = Splat<V>(kBodies), rowsV = Splat<V>(rows);
+    const M shared = pass == 1 ? kept & Eq(x, Load<V>(firstPass.n + q)) : M{};
+    const M read = kept & ~shared;
+    V at = Splat<V>(first) + (x - one);
+    at = Select(Le(rowsV, at), at - rowsV, at) * bodies + body;
+    const double* const h[3] = {xs, ys, zs};
+    for (int k = 0; k < 3; ++k) {
+      V sample = Load<V>(firstPass.Plane(0, k) + q);
+      if (Any(read)) sample = Select(read, Gather(h[k], at, read), sample);
+      Store(c.Plane(0, k) + q, sample);
+    }
+  }
+
+  // The samples n - 1, n and n + 1 (those the history holds) of the pairs `fresh` (at slot q..,
+  // intervals x, sources `body`) read from the history, one by one: seldom.
+  template <class V>
+  void ReadFreshSamples(Intervals& c, int q, V x, V body, MaskOf<V> fresh) const {
+    const double* const h[3] = {xs, ys, zs};
+    for (int j = 0; j < kLanes<V>; ++j) {
+      if (!fresh[j]) continue;
+      const int n = static_cast<int>(x[j]), b = static_cast<int>(body[j]);
+      for (int r = 0; r < 3 && n - 1 + r <= traceLength; ++r) {
+        const std::size_t at = At(n - 1 + r, b);
+        for (int k = 0; k < 3; ++k) c.Plane(r, k)[q + j] = h[k][at];
       }
     }
   }
