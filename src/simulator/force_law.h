@@ -33,10 +33,33 @@ enum class ForceLaw : int16_t {
   Olvinov = 7,          // "Ольвинов"
 };
 
+// Whether a number is a law's. Its switch names every law, as the build requires.
+constexpr bool IsForceLaw(int16_t kodPgr) {
+  switch (static_cast<ForceLaw>(kodPgr)) {
+    case ForceLaw::Newton:
+    case ForceLaw::Unlisted:
+    case ForceLaw::Weber:
+    case ForceLaw::GerberSeries:
+    case ForceLaw::GerberClosedForm:
+    case ForceLaw::LienardWiechert:
+    case ForceLaw::Tiren:
+    case ForceLaw::Olvinov:
+      return true;
+  }
+  return false;
+}
+
+// The number of the laws, numbered from 0 without a gap (force_laws.cpp checks that none lies
+// beyond).
+inline constexpr int16_t kForceLawCount = [] {
+  int16_t n = 0;
+  while (IsForceLaw(n)) ++n;
+  return n;
+}();
+
 // The law a stored kodPgr chooses.
 inline ForceLaw ForceLawOf(int16_t kodPgr) {
-  if (kodPgr == 0 || (kodPgr >= 2 && kodPgr <= 7)) return static_cast<ForceLaw>(kodPgr);
-  return ForceLaw::Unlisted;
+  return IsForceLaw(kodPgr) ? static_cast<ForceLaw>(kodPgr) : ForceLaw::Unlisted;
 }
 
 // The number kodPgr stores for a law.
