@@ -36,16 +36,45 @@ struct StageLanes {
 };
 
 // Whether a law takes the rate of the line and its change (Weber's and Gerber's; the others
-// keep them as they are).
+// keep them as they are). (Switches, so that a new law is placed in each.)
+constexpr bool TakesRates(ForceLaw law) {
+  switch (law) {
+    case ForceLaw::Weber:
+    case ForceLaw::GerberSeries:
+    case ForceLaw::GerberClosedForm:
+      return true;
+    case ForceLaw::Newton:
+    case ForceLaw::Unlisted:
+    case ForceLaw::LienardWiechert:
+    case ForceLaw::Tiren:
+    case ForceLaw::Olvinov:
+      return false;
+  }
+  return false;
+}
 template <ForceLaw kLaw>
-constexpr bool kTakesRates = kLaw == ForceLaw::Weber || kLaw == ForceLaw::GerberSeries ||
-                             kLaw == ForceLaw::GerberClosedForm;
+constexpr bool kTakesRates = TakesRates(kLaw);
 
 // Whether, with the velocity terms at the stage, a law takes the source's projection times the
 // length of the line (Liénard-Wiechert and Ольвинов; Ольвинов the receivers' as well): its force
 // then needs no inverse length.
+constexpr bool TakesScaledProjections(ForceLaw law) {
+  switch (law) {
+    case ForceLaw::LienardWiechert:
+    case ForceLaw::Olvinov:
+      return true;
+    case ForceLaw::Newton:
+    case ForceLaw::Unlisted:
+    case ForceLaw::Weber:
+    case ForceLaw::GerberSeries:
+    case ForceLaw::GerberClosedForm:
+    case ForceLaw::Tiren:
+      return false;
+  }
+  return false;
+}
 template <ForceLaw kLaw, bool kTerms>
-constexpr bool kScaled = kTerms && (kLaw == ForceLaw::LienardWiechert || kLaw == ForceLaw::Olvinov);
+constexpr bool kScaled = TakesScaledProjections(kLaw) && kTerms;
 
 // A pair array of the stage into p, in the real pairs' lanes, at the last stage alone. The
 // pair arrays of a stage are read by no later stage (each takes them afresh from what the step
