@@ -27,7 +27,7 @@ struct RateInputs {
 // kLaw5: Lienard-Wiechert's arrays as well; kDRdt: the kinematics' kodDRdt (2 any other).
 template <class V, bool kLaw5, int kDRdt>
 bool PairRatesFrom(const Bodies& b, const Lines& l, const RateInputs& inputs, int k0, int k1) {
-  const RateInputs in = inputs;  // (as in StageForcesFrom)
+  const RateInputs in = inputs;  // (a copy that no store can reach: the inputs stay in registers)
   using M = MaskOf<V>;
   constexpr int n = kLanes<V>;
   const V zero = {}, half = Splat<V>(0.5), h = Splat<V>(in.h), invH = Splat<V>(in.invH);

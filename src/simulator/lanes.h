@@ -286,11 +286,13 @@ __attribute__((ORV_AVX512, flatten)) auto InEightLanes(Run& run) {
 }
 #endif
 
-// run.operator()<V, W>() in the widest lanes the processor has and LaneLimit allows: V8 (with
-// V4 where a form splits a row of 12 into eight lanes and four) where eightPay, else V4 (with
-// V4), else V2 (with V2). eightPay: whether eight lanes pay for the form; they do where its
-// lines take much work, and four are as quick for the others. The wide forms are built each in
-// a function for its instruction set, with everything `run` calls inlined into it (flatten).
+// Runs a form in the widest lanes the processor has and LaneLimit allows, and returns what it
+// returns. run: a callable with a call operator template <class V, class W>, V for the lanes of
+// the receivers 0 to 7 and W for the rest of a row of 12 (kSplit). Eight lanes (V8, V4) where
+// eightPay, else four (V4, V4), else two (V2, V2). eightPay: whether eight lanes pay for the
+// form (they do where its lines take much work; for the others four are as quick). Each wide
+// form is built into a function for its instruction set, with everything run calls inlined
+// into it (flatten).
 template <class Run>
 auto InLanes(bool eightPay, Run&& run) {
 #if ORV_HAVE_V4
