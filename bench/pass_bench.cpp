@@ -57,14 +57,14 @@ void AgainstNewton(benchmark::State& state, const std::function<void()>& configu
   ReportRatio(state, total, passes, "vs_newton_pass");
 }
 
-void AgainstNewton(benchmark::State& state, int retard, int kodDX, int law, int kodDRdt) {
+void AgainstNewton(benchmark::State& state, int retard, int kodDX, ForceLaw law, int kodDRdt) {
   AgainstNewton(state, [&] {
     S.RetardOn = static_cast<int16_t>(retard);
     S.kodDX = static_cast<int16_t>(kodDX);
-    S.kodPgr = static_cast<int16_t>(law);
+    S.kodPgr = KodPgrOf(law);
     S.kodDRdt = static_cast<int16_t>(kodDRdt);
     // (Gerber's closed form with the coefficients it is written for, the others with Weber's.)
-    const bool gerber = ForceLawOf(S.kodPgr) == ForceLaw::GerberClosedForm;
+    const bool gerber = law == ForceLaw::GerberClosedForm;
     S.kPgr1 = gerber ? 3 : 0.5;
     S.kPgr2 = gerber ? 6 : 1;
   });
@@ -72,7 +72,7 @@ void AgainstNewton(benchmark::State& state, int retard, int kodDX, int law, int 
 
 // DX1, DX2 alone.
 void BM_RetardedPassVsNewtonPass(benchmark::State& state) {
-  AgainstNewton(state, 1, static_cast<int>(state.range(0)), 0, 0);
+  AgainstNewton(state, 1, static_cast<int>(state.range(0)), ForceLaw::Newton, 0);
 }
 BENCHMARK(BM_RetardedPassVsNewtonPass)->Arg(1)->Arg(2)->Apply(AddMin);
 
@@ -99,9 +99,13 @@ BENCHMARK(BM_OtoPassVsNewtonPass)->Apply(AddMin);
 // Each law with DX2; the velocity terms between steps (as the options window starts) or at
 // every stage ("рассчитывать dR/dt и Vi, Vk в Diffur").
 void BM_LawPassVsNewtonPass(benchmark::State& state) {
-  AgainstNewton(state, 1, 2, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  AgainstNewton(state, 1, 2, ForceLawOf(static_cast<int16_t>(state.range(0))), static_cast<int>(state.range(1)));
 }
-BENCHMARK(BM_LawPassVsNewtonPass)->ArgsProduct({{2, 3, 4, 5, 6, 7}, {0, 1}})->Apply(AddMin);
+BENCHMARK(BM_LawPassVsNewtonPass)
+    ->ArgsProduct({{KodPgrOf(ForceLaw::Weber), KodPgrOf(ForceLaw::GerberSeries), KodPgrOf(ForceLaw::GerberClosedForm),
+                    KodPgrOf(ForceLaw::LienardWiechert), KodPgrOf(ForceLaw::Tiren), KodPgrOf(ForceLaw::Olvinov)},
+                   {0, 1}})
+    ->Apply(AddMin);
 
 }  // namespace
 }  // namespace orv::bench

@@ -4,6 +4,7 @@
 
 #include "core/state.h"
 #include "sim_bench_support.h"
+#include "simulator/force_law.h"
 #include "simulator/rhs.h"
 #include "simulator/run.h"
 #include "simulator/run_start.h"
@@ -38,7 +39,11 @@ void BM_DiffurRetarded(benchmark::State& state) {
     benchmark::DoNotOptimize(S.DerivVector[40]);
   }
 }
-BENCHMARK(BM_DiffurRetarded)->Args({2, 0})->Args({3, 0})->Args({2, 2})->Args({2, 5});
+BENCHMARK(BM_DiffurRetarded)
+    ->Args({2, KodPgrOf(ForceLaw::Newton)})
+    ->Args({3, KodPgrOf(ForceLaw::Newton)})
+    ->Args({2, KodPgrOf(ForceLaw::Weber)})
+    ->Args({2, KodPgrOf(ForceLaw::LienardWiechert)});
 
 void BM_DiffurOto(benchmark::State& state) {
   SolarSystem();
@@ -67,7 +72,7 @@ void BM_ModelRun(benchmark::State& state) {
     if (model == 1) {
       S.RetardOn = 1;
       S.kodDX = 2;
-      S.kodPgr = 2;
+      S.kodPgr = KodPgrOf(ForceLaw::Weber);
       S.kPgr1 = 0.5;
       S.kPgr2 = 1;
     }

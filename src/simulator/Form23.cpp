@@ -1,5 +1,11 @@
 #include "simulator/Form23.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <tuple>
+
 #include "core/state.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
@@ -15,11 +21,30 @@ struct LawOption {
   const char* k1;
   const char* k2;
 };
-constexpr LawOption kLawOptions[7] = {
+constexpr LawOption kLawOptions[] = {
     {ForceLaw::Newton, "0", "0"},           {ForceLaw::Weber, "0,5", "1"},         {ForceLaw::GerberSeries, "3", "6"},
     {ForceLaw::GerberClosedForm, "3", "6"}, {ForceLaw::LienardWiechert, "1", "1"}, {ForceLaw::Tiren, "1", "1"},
     {ForceLaw::Olvinov, "0", "0"},
 };
+
+// Each law but Unlisted has one option.
+constexpr bool EveryLawHasItsOption() {
+  for (int16_t n = 0; n < kForceLawCount; ++n) {
+    const ForceLaw law = static_cast<ForceLaw>(n);
+    int options = 0;
+    for (const LawOption& o : kLawOptions) options += o.law == law ? 1 : 0;
+    if (options != (law == ForceLaw::Unlisted ? 0 : 1)) return false;
+  }
+  return std::size(kLawOptions) == static_cast<std::size_t>(kForceLawCount - 1);
+}
+static_assert(EveryLawHasItsOption(), "every force law but Unlisted needs its option in kLawOptions");
+
+// The option buttons of kLawOptions, in its order.
+auto LawButtons(const Form23& w) {
+  const auto buttons = std::to_array({w.Option1, w.Option2, w.Option3, w.Option4, w.Option5, w.Option6, w.Option7});
+  static_assert(std::tuple_size_v<decltype(buttons)> == std::size(kLawOptions), "a button for every law option");
+  return buttons;
+}
 }  // namespace
 
 ORV_REGISTER_FORM(Form23);
@@ -90,16 +115,16 @@ void Form23::BuildControls() {
   Command1 = NewButton(w, "Command1", "Задать выбранные параметры взаимодействия для учета Vgr", {8, 522, 700, 28});
   Command2 = NewButton(w, "Command2", "Закрыть форму", {716, 522, 336, 28});
 
-  QRadioButton* laws[] = {Option1, Option2, Option3, Option4, Option5, Option6, Option7};
-  for (int k = 0; k < 7; ++k) OnClick(laws[k], [this, k] { OptionLaw_Click(k + 1); });
+  const auto laws = LawButtons(*this);
+  for (int k = 0; k < std::ssize(laws); ++k) OnClick(laws[k], [this, k] { OptionLaw_Click(k + 1); });
   OnClick(Command1, [this] { Command1_Click(); });
   OnClick(Command2, [this] { Command2_Click(); });
 }
 
 void Form23::Form_Load() {
   // A law without an option (Unlisted) leaves the first selected.
-  QRadioButton* const laws[7] = {Option1, Option2, Option3, Option4, Option5, Option6, Option7};
-  for (int k = 0; k < 7; ++k)
+  const auto laws = LawButtons(*this);
+  for (int k = 0; k < std::ssize(laws); ++k)
     if (kLawOptions[k].law == ForceLawOf(S.kodPgr)) SetValue(laws[k], true);
   SetValue(Check2, 1);
   if (S.kodDRdt == 0) SetValue(Check2, 0);
@@ -136,8 +161,8 @@ void Form23::Command1_Click() {
     MsgBox("Введите правильно данные", vbOKOnly, "Orvena7");
     return;
   }
-  QRadioButton* const laws[7] = {Option1, Option2, Option3, Option4, Option5, Option6, Option7};
-  for (int k = 0; k < 7; ++k)
+  const auto laws = LawButtons(*this);
+  for (int k = 0; k < std::ssize(laws); ++k)
     if (Value(laws[k])) S.kodPgr = KodPgrOf(kLawOptions[k].law);
   S.kPgr1 = k1;
   S.kPgr2 = k2;

@@ -9,8 +9,9 @@
 //  - the general forms, the program's own statement of the model with every run-time error it
 //    raises: diffur.cpp, retard.cpp, pair_terms.h, force_laws.cpp, pair_kinematics.cpp,
 //    diffur_oto.cpp, and the step in integrator.cpp;
-//  - the fast forms declared here, in newton_step.cpp, classic_fast.cpp and oto_fast.cpp (the
-//    last two take their whole steps in lanes through whole_step.h). Each declines
+//  - the fast forms declared here, in newton_step.cpp, classic_fast.cpp (with its parts in
+//    classic_*.h) and oto_fast.cpp (the last two take their whole steps in lanes through
+//    whole_step.h, in the widest lanes InLanes of lanes.h finds). Each declines
 //    (returns false, having changed nothing the general forms read) wherever the general forms
 //    would raise an error or take a way of their own, and the caller then runs the general
 //    forms, so that every error and message stays theirs. RungeKuttaStep(StepForms::General)

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/state.h"
@@ -9,6 +10,17 @@
 #include "simulator/rhs.h"
 
 namespace orv {
+
+// Every law's number lies below kForceLawCount, or a law would be left out of the options
+// window's table, which the count sizes. (Here, not in force_law.h: the check reads every
+// int16_t, which takes a noticeable part of a second at every file that would include it.)
+static_assert(
+    [] {
+      for (int n = INT16_MIN; n <= INT16_MAX; ++n)
+        if (IsForceLaw(static_cast<int16_t>(n)) != (n >= 0 && n < kForceLawCount)) return false;
+      return true;
+    }(),
+    "the force laws must be numbered from 0 without a gap");
 
 using sim::Checked;
 using sim::Dv;

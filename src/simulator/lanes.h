@@ -275,6 +275,33 @@ inline bool UseEightLanes() {
 #endif
 }
 
+#if ORV_HAVE_V4
+template <class Run>
+__attribute__((target("avx2"), flatten)) auto InFourLanes(Run& run) {
+  return run.template operator()<V4, V4>();
+}
+template <class Run>
+__attribute__((ORV_AVX512, flatten)) auto InEightLanes(Run& run) {
+  return run.template operator()<V8, V4>();
+}
+#endif
+
+// Runs a form in the widest lanes the processor has and LaneLimit allows, and returns what it
+// returns. run: a callable with a call operator template <class V, class W>, V for the lanes of
+// the receivers 0 to 7 and W for the rest of a row of 12 (kSplit). Eight lanes (V8, V4) where
+// eightPay, else four (V4, V4), else two (V2, V2). eightPay: whether eight lanes pay for the
+// form (they do where its lines take much work; for the others four are as quick). Each wide
+// form is built into a function for its instruction set, with everything run calls inlined
+// into it (flatten).
+template <class Run>
+auto InLanes(bool eightPay, Run&& run) {
+#if ORV_HAVE_V4
+  if (eightPay && UseEightLanes()) return InEightLanes(run);
+  if (UseFourLanes()) return InFourLanes(run);
+#endif
+  return run.template operator()<V2, V2>();
+}
+
 }  // namespace orv::sim
 
 #pragma GCC diagnostic pop

@@ -21,29 +21,9 @@
 // those call them, inlined (flatten): GCC's note on the ABI of wide arguments does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-namespace orv {
+namespace orv::sim {
 
 namespace {
-
-using sim::Abs;
-using sim::Any;
-using sim::Bodies;
-using sim::Gt;
-using sim::kBodies;
-using sim::kComponents;
-using sim::kGrid;
-using sim::kRow;
-using sim::kSplit;
-using sim::Le;
-using sim::Load;
-using sim::LoadMask;
-using sim::Lt;
-using sim::MaskOf;
-using sim::Select;
-using sim::Splat;
-using sim::Sqrt;
-using sim::Store;
-using sim::V2;
 
 // The switches of the pairs and the factors of the bodies, rebuilt when the switches, the
 // masses or gamma change. In the grid of the pairs, row k is the source and lane i the
@@ -99,10 +79,10 @@ bool Potentials(const Bodies& b, const OtoPairs& p, Receivers& r, int i0, int i1
   const V zero = {}, one = Splat<V>(1), near = Splat<V>(1e-200), far = Splat<V>(1e200), big = Splat<V>(DBL_MAX);
   M bad = {};
   V nan = zero;
-  for (int i = i0; i < i1; i += sim::kLanes<V>) {
+  for (int i = i0; i < i1; i += kLanes<V>) {
     const V xi = Load<V>(b.x + i), yi = Load<V>(b.y + i), zi = Load<V>(b.z + i);
     const V vx = Load<V>(b.vx + i), vy = Load<V>(b.vy + i), vz = Load<V>(b.vz + i);
-    const M real = LoadMask<V>(sim::kRealBodies + i);
+    const M real = LoadMask<V>(kRealBodies + i);
     nan += Select(real, ((xi * zero + yi * zero) + zi * zero) + ((vx * zero + vy * zero) + vz * zero), zero);
     const V speed = Sqrt(vx * vx + vy * vy + vz * vz);
     Store(r.vv + i, speed * speed);
@@ -121,7 +101,7 @@ bool Potentials(const Bodies& b, const OtoPairs& p, Receivers& r, int i0, int i1
     bad |= ~Le(Abs(u), big);
     Store(r.u + i, u);
   }
-  return !Any(bad) && !Any(sim::Ne(nan, zero));
+  return !Any(bad) && !Any(Ne(nan, zero));
 }
 
 // The accelerations of the receivers i0 to i1 into a, each the sum over the sources k in
@@ -133,7 +113,7 @@ bool Accelerations(const Bodies& b, const OtoPairs& p, const Receivers& r, doubl
   const V zero = {}, big = Splat<V>(DBL_MAX), three = Splat<V>(3), four = Splat<V>(4), half = Splat<V>(0.5);
   const V c2v = Splat<V>(c2), invC2v = Splat<V>(invC2);
   M bad = {};
-  for (int i = i0; i < i1; i += sim::kLanes<V>) {
+  for (int i = i0; i < i1; i += kLanes<V>) {
     const V xi = Load<V>(b.x + i), yi = Load<V>(b.y + i), zi = Load<V>(b.z + i);
     const V vxi = Load<V>(b.vx + i), vyi = Load<V>(b.vy + i), vzi = Load<V>(b.vz + i);
     const V vx4 = four * vxi, vy4 = four * vyi, vz4 = four * vzi;
@@ -173,45 +153,29 @@ bool Accelerations(const Bodies& b, const OtoPairs& p, const Receivers& r, doubl
 
 // The whole step in lanes of V and W (the receivers 0 to 7 in V and the rest in W where V has
 // eight lanes, else all in V).
-template <class V, class W = V>
+template <class V, class W>
 bool OtoStep(const OtoPairs& p, double h, double c2) {
   constexpr int split = kSplit<V, W>;
   const double invC2 = 1 / c2;
-  return sim::WholeStep<W, false>(h, [&](const Bodies& b, int, double(&a)[3][kRow]) {
+  return WholeStep<W, false>(h, [&](const Bodies& b, int, double(&a)[3][kRow]) {
     static Receivers r;
     // Every receiver's potential before any acceleration, which reads its sources'.
     return Potentials<V>(b, p, r, 0, split) && Potentials<W>(b, p, r, split, kRow) &&
            Accelerations<V>(b, p, r, c2, invC2, a, 0, split) && Accelerations<W>(b, p, r, c2, invC2, a, split, kRow);
   });
 }
-#if ORV_HAVE_V4
-__attribute__((target("avx2"), flatten)) bool OtoStepAvx2(const OtoPairs& p, double h, double c2) {
-  return OtoStep<sim::V4>(p, h, c2);
-}
-__attribute__((ORV_AVX512, flatten)) bool OtoStepAvx512(const OtoPairs& p, double h, double c2) {
-  return OtoStep<sim::V8, sim::V4>(p, h, c2);
-}
-#endif
-bool AnyOtoStep(const OtoPairs& p, double h, double c2) {
-#if ORV_HAVE_V4
-  if (sim::UseEightLanes()) return OtoStepAvx512(p, h, c2);
-  if (sim::UseFourLanes()) return OtoStepAvx2(p, h, c2);
-#endif
-  return OtoStep<V2>(p, h, c2);
-}
-
 }  // namespace
 
-bool sim::OtoRungeKuttaStep() {
+bool OtoRungeKuttaStep() {
   if (S.kodOTO != 1 || S.NT != kBodies - 1 || S.NV != kComponents - 1) return false;
   // (DiffurOto divides by c^2: not by 0, nor by a number whose inverse is out of range.)
   const double c2 = S.Vsv2, h = S.CurrentStep;
   if (!(std::fabs(c2) > 1e-300 && std::fabs(c2) <= DBL_MAX)) return false;
   static OtoPairs pairs;
   pairs.Update();
-  if (!AnyOtoStep(pairs, h, c2)) return false;
-  sim::FinishWholeStep(h);
+  if (!InLanes(true, [&]<class V, class W>() { return OtoStep<V, W>(pairs, h, c2); })) return false;
+  FinishWholeStep(h);
   return true;
 }
 
-}  // namespace orv
+}  // namespace orv::sim

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <functional>
+#include <utility>
 
 #include "core/startup.h"
 #include "core/state.h"
@@ -13,6 +14,7 @@
 #include "sim_fixture.h"
 #include "simulator/Form2.h"
 #include "simulator/Form23.h"
+#include "simulator/force_law.h"
 #include "support/test_support.h"
 
 namespace orv {
@@ -20,12 +22,13 @@ namespace {
 
 // Every choice of the window against the switches the program holds.
 void ShowsTheHeldSwitches(Form23& w) {
-  QRadioButton* const laws[8] = {w.Option1, nullptr,   w.Option2, w.Option3,
-                                 w.Option4, w.Option5, w.Option6, w.Option7};
-  for (int code = 0; code <= 7; ++code)
-    if (laws[code]) {
-      EXPECT_EQ(Value(laws[code]), S.kodPgr == code) << "law " << code;
-    }
+  const std::pair<QRadioButton*, ForceLaw> laws[] = {
+      {w.Option1, ForceLaw::Newton},          {w.Option2, ForceLaw::Weber},
+      {w.Option3, ForceLaw::GerberSeries},    {w.Option4, ForceLaw::GerberClosedForm},
+      {w.Option5, ForceLaw::LienardWiechert}, {w.Option6, ForceLaw::Tiren},
+      {w.Option7, ForceLaw::Olvinov}};
+  for (const auto& [option, law] : laws)
+    EXPECT_EQ(Value(option), S.kodPgr == KodPgrOf(law)) << option->objectName().toStdString();
   QRadioButton* const dx[4] = {w.Option8, w.Option9, w.Option10, w.Option11};
   for (int k = 0; k <= 3; ++k) EXPECT_EQ(Value(dx[k]), S.kodDX == k) << "DX" << k;
   EXPECT_EQ(Value(w.Check2), S.kodDRdt);
@@ -48,7 +51,7 @@ class Form23Test : public ::testing::Test {
 };
 
 TEST_F(Form23Test, ShowsTheStoredSwitchesNotTheDefaultsOfTheLaw) {
-  S.kodPgr = 4;
+  S.kodPgr = KodPgrOf(ForceLaw::GerberClosedForm);
   S.kPgr1 = 2;
   S.kPgr2 = 5.5;
   S.kodDX = 3;
@@ -78,7 +81,7 @@ TEST_F(Form23Test, ChoosingALawProposesItsCoefficientsAndOnlyTheButtonWritesThem
     EXPECT_EQ(Text(w.Text1), l.k1);
     EXPECT_EQ(Text(w.Text2), l.k2);
   }
-  EXPECT_EQ(S.kodPgr, 0);
+  EXPECT_EQ(S.kodPgr, KodPgrOf(ForceLaw::Newton));
 
   // Without finite gravity speed on the modelling window only Newton's law may be set.
   Form<Form2>();
@@ -90,7 +93,7 @@ TEST_F(Form23Test, ChoosingALawProposesItsCoefficientsAndOnlyTheButtonWritesThem
     w.Command1->click();
     EXPECT_TRUE(log.Only("Давление гравитации не может быть задано без скорости гравитации", "Orvena7"));
   }
-  EXPECT_EQ(S.kodPgr, 0);
+  EXPECT_EQ(S.kodPgr, KodPgrOf(ForceLaw::Newton));
   EXPECT_EQ(S.kodDX, 0);
   EXPECT_EQ(S.kodCM, 0);
   EXPECT_EQ(S.kPgr1, 0);
@@ -98,7 +101,7 @@ TEST_F(Form23Test, ChoosingALawProposesItsCoefficientsAndOnlyTheButtonWritesThem
   SetValue(ControlOf<QCheckBox>("Form2", "Check13"), 1);
   SetText(w.Text1, "0,25");
   w.Command1->click();
-  EXPECT_EQ(S.kodPgr, 5);
+  EXPECT_EQ(S.kodPgr, KodPgrOf(ForceLaw::LienardWiechert));
   EXPECT_EQ(S.kPgr1, 0.25);
   EXPECT_EQ(S.kPgr2, 1);
   EXPECT_EQ(S.kodDX, 2);
@@ -110,7 +113,7 @@ TEST_F(Form23Test, ChoosingALawProposesItsCoefficientsAndOnlyTheButtonWritesThem
   SetValue(w.Option1, true);
   SetValue(w.Option9, true);
   w.Command1->click();
-  EXPECT_EQ(S.kodPgr, 0);
+  EXPECT_EQ(S.kodPgr, KodPgrOf(ForceLaw::Newton));
   EXPECT_EQ(S.kodDX, 1);
   SetText(w.Text2, "k2");
   SetValue(w.Option8, true);
@@ -127,7 +130,7 @@ TEST_F(Form23Test, ChoosingALawProposesItsCoefficientsAndOnlyTheButtonWritesThem
 
 TEST_F(Form23Test, LoadingTheModellingWindowResetsAllButTwoSwitches) {
   StartupWithoutWindow();
-  S.kodPgr = 5;
+  S.kodPgr = KodPgrOf(ForceLaw::LienardWiechert);
   S.kodDX = 2;
   S.kodA2 = 1;
   S.kodLW = 1;
@@ -138,7 +141,7 @@ TEST_F(Form23Test, LoadingTheModellingWindowResetsAllButTwoSwitches) {
   S.km[2] = 408523.71;
   S.km[5] = 1047.3486;
   const Form2& modelling = Form<Form2>();
-  EXPECT_EQ(S.kodPgr, 0);
+  EXPECT_EQ(S.kodPgr, KodPgrOf(ForceLaw::Newton));
   EXPECT_EQ(S.kodDX, 0);
   EXPECT_EQ(S.kodSun, 0);
   EXPECT_EQ(S.kPgr1, 0);
@@ -163,7 +166,7 @@ TEST_F(Form23Test, TheOptionsWindowNeverShowsSwitchesTheModellingWindowReset) {
     SetValue(w.Option9, true);
     SetValue(w.Check2, 1);
     w.Command1->click();
-    ASSERT_EQ(S.kodPgr, 5);
+    ASSERT_EQ(S.kodPgr, KodPgrOf(ForceLaw::LienardWiechert));
     ASSERT_EQ(S.kodDX, 1);
     ASSERT_EQ(S.kodDRdt, 1);
   };
@@ -237,7 +240,7 @@ TEST_F(Form23Test, AWriteElsewhereClosesTheOptionsWindowWhoseChoiceItChanged) {
     };
   };
   auto seriesHeld = [] {
-    EXPECT_EQ(S.kodPgr, 5);
+    EXPECT_EQ(S.kodPgr, KodPgrOf(ForceLaw::LienardWiechert));
     EXPECT_EQ(S.kodDX, 2);
     EXPECT_EQ(S.kPgr1, 1);
     EXPECT_EQ(S.kPgr2, 1);

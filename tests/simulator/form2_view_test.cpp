@@ -5,6 +5,7 @@
 #include "form2_fixture.h"
 #include "platform/gui/gui_platform.h"
 #include "platform/numtext.h"
+#include "simulator/force_law.h"
 #include "simulator/test_printout.h"
 #include "support/picture_runs.h"
 
@@ -105,7 +106,7 @@ TEST_F(Form2Test, TestPairPrintoutAndTheHistoryCopyDuringARetardedRun) {
   SetValue(f->Check14, 0);
   SetText(f->Text37, "3");
   S.kodDX = 3;
-  S.kodPgr = 2;
+  S.kodPgr = KodPgrOf(ForceLaw::Weber);
   S.kodDRdt = 1;
   AtFirstOutputPoint([this] { f->Command4->click(); });
   f->Command1_Click();

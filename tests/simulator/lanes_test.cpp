@@ -90,5 +90,27 @@ TEST(Lanes, ChoicesAnswerAsTheScalarComparisons) {
   }
 }
 
+// A form runs in the widest lanes the processor has and LaneLimit allows, eight only where
+// they pay (the rest of a row of 12 then in four), else four, else two.
+TEST(Lanes, AFormTakesTheWidestLanesAllowed) {
+#if ORV_HAVE_V4
+  const bool four = __builtin_cpu_supports("avx2");
+  const bool eight = four && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                     __builtin_cpu_supports("avx512vl");
+#else
+  const bool four = false, eight = false;
+#endif
+  for (const int limit : {2, 4, 8}) {
+    for (const bool eightPay : {false, true}) {
+      sim::LaneLimit() = limit;
+      const int widths = sim::InLanes(eightPay,
+                                      []<class V, class W>() { return 10 * sim::kLanes<V> + sim::kLanes<W>; });
+      sim::LaneLimit() = 8;
+      const int want = eight && eightPay && limit >= 8 ? 84 : four && limit >= 4 ? 44 : 22;
+      EXPECT_EQ(widths, want) << "limit " << limit << (eightPay ? ", eight lanes pay" : "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orv

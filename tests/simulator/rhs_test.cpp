@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/numtext.h"
 #include "sim_fixture.h"
+#include "simulator/force_law.h"
 #include "simulator/rhs.h"
 #include "simulator/run.h"
 
@@ -286,7 +287,7 @@ TEST(DiffurOto, TwoBodiesAtRestFeelTheirPotentials) {
   // Nothing of the Классика model enters.
   const double before = Acc(1, 1);
   S.RetardOn = 1;
-  S.kodPgr = 5;
+  S.kodPgr = KodPgrOf(ForceLaw::LienardWiechert);
   S.Vgr = 1;
   DiffurOto();
   EXPECT_EQ(Acc(1, 1), before);

@@ -14,6 +14,7 @@
 #include "platform/numtext.h"
 #include "sim_fixture.h"
 #include "simulator/energy.h"
+#include "simulator/force_law.h"
 #include "simulator/result_files.h"
 #include "simulator/run.h"
 #include "simulator/run_start.h"
@@ -43,7 +44,7 @@ TEST(PairKinematics, FirstPassQuotientsAndAChangedStep) {
   Place(0, 0, 0, 0);
   Place(1, 6e10, 0, 0, 1e4, 0, 0);  // the receiver recedes along the line
   PairOnBoth(0, 1);
-  S.kodPgr = 2;
+  S.kodPgr = KodPgrOf(ForceLaw::Weber);
   S.CurrentStep = S.BaseStep0 = 3600;
   PairKinematics();
   // dV20 = 0 at the start: the quotient is the projection over one step, and the projection
@@ -62,7 +63,7 @@ TEST(PairKinematics, FirstPassQuotientsAndAChangedStep) {
   EXPECT_DOUBLE_EQ(S.dV20[0][1], 2e4);
   EXPECT_EQ(S.BaseStep0, 360);
 
-  S.kodPgr = 0;
+  S.kodPgr = KodPgrOf(ForceLaw::Newton);
   S.CurrentStep = 60;
   Place(1, 6e10, 0, 0, 3e4, 0, 0);
   PairKinematics();
@@ -318,7 +319,7 @@ class ResultFileText : public ::testing::Test {
     S.StepDivisor = 1000;
     S.dAlfa = 1;
     S.kodDX = 2;
-    S.kodPgr = 5;
+    S.kodPgr = KodPgrOf(ForceLaw::LienardWiechert);
     S.RetardOn = 1;
     S.Vgr = 2 * S.Vsv;
     S.VXsys = 20;
