@@ -15,6 +15,7 @@
 #include "planning/plan_file.h"
 #include "platform/events.h"
 #include "platform/numtext.h"
+#include "simulator/force_law.h"
 #include "standins.h"
 #include "support/test_support.h"
 #include "window_support.h"
@@ -474,7 +475,7 @@ TEST_F(OptimisationWindow, SeriesRunsEachExperimentWithItsFactors) {
     EXPECT_DOUBLE_EQ(r.mass5, S.Mass[0] / 1047.35);
     EXPECT_DOUBLE_EQ(r.mass2, S.Mass[0] / 408523.7);
     EXPECT_EQ(r.kodDX, 2);
-    EXPECT_EQ(r.kodPgr, 0);  // X5 neither in the plan nor given a zero level
+    EXPECT_EQ(r.kodPgr, KodPgrOf(ForceLaw::Newton));  // X5 neither in the plan nor given a zero level
     EXPECT_EQ(r.retardOn, 1);
     EXPECT_EQ(r.finiteGravity, 1);
     EXPECT_EQ(r.planNumber, 1);
@@ -553,7 +554,7 @@ TEST_F(OptimisationWindow, ForceLawCoefficientsOfTheRuns) {
   SetValue(f->Check5, 1);
   RunSeries();
   ASSERT_EQ(test::FakeForm2::Runs().size(), 1u);
-  EXPECT_EQ(test::FakeForm2::Runs()[0].kodPgr, 5);
+  EXPECT_EQ(test::FakeForm2::Runs()[0].kodPgr, KodPgrOf(ForceLaw::LienardWiechert));
   EXPECT_EQ(test::FakeForm2::Runs()[0].kPgr1, 0.3);
   EXPECT_EQ(test::FakeForm2::Runs()[0].kPgr2, 0);
 }
