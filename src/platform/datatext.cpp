@@ -165,10 +165,14 @@ void DataTextReader::EndItem() {
   if (pos_ >= line_.size()) haveLine_ = false;
 }
 
+void DataTextReader::EnsureItemLine() {
+  if (!EnsureLine())
+    Fail(kErrInputPastEnd, inRecord_ ? "the record runs past the end of the file" : "past the end of the file");
+}
+
 void DataTextReader::ToItemLine() {
   for (;;) {
-    if (!EnsureLine())
-      Fail(kErrInputPastEnd, inRecord_ ? "the record runs past the end of the file" : "past the end of the file");
+    EnsureItemLine();
     SkipBlanks();
     if (pos_ < line_.size()) return;
     // In a record the line is a fresh one here (one whose items are read is left at once).
@@ -179,8 +183,7 @@ void DataTextReader::ToItemLine() {
 
 void DataTextReader::ToTextLine() {
   const bool next = !haveLine_;
-  if (!EnsureLine())
-    Fail(kErrInputPastEnd, inRecord_ ? "the record runs past the end of the file" : "past the end of the file");
+  EnsureItemLine();
   // A text may be empty, so an empty line may start a record, but not go on with one.
   if (inRecord_ && next && LineIsBlank()) Fail(kErrInputPastEnd, "a blank line in a record");
 }
@@ -245,11 +248,7 @@ int64_t DataTextReader::LinePosition() {
   if (haveLine_ && pos_ < line_.size()) return -1;
   haveLine_ = false;
   const std::streamoff at = in_.tellg();
-  if (at < 0) return -1;
-  bool known = false;
-  for (const auto& [offset, line] : linesAt_) known = known || offset == at;
-  if (!known && lineKnown_) linesAt_.emplace_back(at, lineNo_);
-  return static_cast<int64_t>(at);
+  return at < 0 ? -1 : static_cast<int64_t>(at);
 }
 
 void DataTextReader::SeekLine(int64_t offset) {
@@ -258,11 +257,6 @@ void DataTextReader::SeekLine(int64_t offset) {
   if (offset < 0 || !in_.seekg(static_cast<std::streamoff>(offset)))
     Fail(kErrInputPastEnd, "no such place in the file");
   lineKnown_ = false;
-  for (const auto& [at, line] : linesAt_)
-    if (at == offset) {
-      lineNo_ = line;
-      lineKnown_ = true;
-    }
 }
 
 bool DataTextReader::Eof() {

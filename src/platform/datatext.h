@@ -8,8 +8,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/errors.h"
 
@@ -86,7 +84,8 @@ class DataTextReader {
   bool EnsureLine();  // makes sure a line with unread content (or at least a line) is current
   bool LineIsBlank() const;
   void SkipBlanks();
-  void EndItem();  // skips blanks and one comma after an item
+  void EndItem();         // skips blanks and one comma after an item
+  void EnsureItemLine();  // EnsureLine, or error 62 past the end of the file
   // Makes the line of the next item current: in a record, a line that is done gives way to
   // the next one, which must not be blank.
   void ToItemLine();
@@ -101,12 +100,10 @@ class DataTextReader {
   size_t pos_ = 0;
   bool haveLine_ = false;
   bool inRecord_ = false;
-  // Number of the current line, counted from 1 (0 before the first); unknown after a seek to a
-  // place that LinePosition did not give.
+  // Number of the current line, counted from 1 (0 before the first); unknown after a seek,
+  // where the errors then say no line.
   int64_t lineNo_ = 0;
   bool lineKnown_ = true;
-  // Lines of the offsets LinePosition gave, so that a seek back to one of them knows its line.
-  std::vector<std::pair<int64_t, int64_t>> linesAt_;
 };
 
 // A text written as one item that InputText takes back as it is: in double quotes when it holds

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,22 +78,6 @@ void PrintTo(const ReaderPath& p, std::ostream* os) { *os << p.name; }
 
 // ---- Rewriting a file line by line -----------------------------------------------------------
 
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-std::string Join(const std::vector<std::string>& items, const std::string& between) {
-  std::string line;
-  for (size_t i = 0; i < items.size(); ++i) line += (i ? between : "") + items[i];
-  return line;
-}
-
-// The lines as a data file holds them, each ended with CR LF.
-std::string FileText(const std::vector<std::string>& lines) { return Join(lines, "\r\n") + "\r\n"; }
-
 std::string TrimmedRight(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
   return s;
@@ -114,34 +97,34 @@ std::string Rewrite(const ReaderPath& p, const std::string& text,
   std::vector<std::string> lines = test::TextLines(text);
   for (size_t l = 0; l < lines.size(); ++l) {
     const char kind = KindOf(p, l);
-    if (kind == 'n') lines[l] = numbers(Words(lines[l]));
+    if (kind == 'n') lines[l] = numbers(test::Items(lines[l]));
     if (kind == 't' && commas) lines[l] = "\"" + TrimmedRight(lines[l]) + "\"";
     if (kind >= '1' && kind <= '9') {
       // The leading numbers are rewritten, what follows them stays as it is.
       const size_t count = kind - '0';
       size_t at = 0;
       for (size_t i = 0; i < count; ++i) at = lines[l].find(' ', lines[l].find_first_not_of(' ', at));
-      const std::vector<std::string> lead = Words(lines[l].substr(0, at));
+      const std::vector<std::string> lead = test::Items(lines[l].substr(0, at));
       const std::string rest = lines[l].substr(at);
       lines[l] = numbers(lead) + (commas ? "," + rest.substr(rest.find_first_not_of(' ')) : rest);
     }
   }
-  return FileText(lines);
+  return test::FileText(lines);
 }
 
 std::string Split(const std::string& text, size_t line) {
   std::vector<std::string> lines = test::TextLines(text);
-  const std::vector<std::string> items = Words(lines.at(line));
+  const std::vector<std::string> items = test::Items(lines.at(line));
   const auto half = items.begin() + static_cast<std::ptrdiff_t>(items.size() / 2);
-  lines[line] = Join({items.begin(), half}, " ");
-  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(line) + 1, Join({half, items.end()}, " "));
-  return FileText(lines);
+  lines[line] = test::JoinItems({items.begin(), half}, " ");
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(line) + 1, test::JoinItems({half, items.end()}, " "));
+  return test::FileText(lines);
 }
 
 std::string BlankLineAfter(const std::string& text, size_t line) {
   std::vector<std::string> lines = test::TextLines(text);
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(line) + 1, "");
-  return FileText(lines);
+  return test::FileText(lines);
 }
 
 struct Variant {
@@ -155,9 +138,9 @@ std::vector<Variant> Variants(const ReaderPath& p, const std::string& good) {
   const auto quoted = [](const std::vector<std::string>& items) {
     std::vector<std::string> q;
     for (const std::string& i : items) q.push_back(Quoted(i));
-    return Join(q, ",");
+    return test::JoinItems(q, ",");
   };
-  const auto separated = [](const std::vector<std::string>& items) { return Join(items, ","); };
+  const auto separated = [](const std::vector<std::string>& items) { return test::JoinItems(items, ","); };
   std::vector<Variant> v = {
       {"as the program writes it", good, false},
       {"a record split over two lines", Split(good, p.record), false},
@@ -174,7 +157,7 @@ std::vector<Variant> Variants(const ReaderPath& p, const std::string& good) {
 }
 
 double Item(const std::string& text, size_t line, size_t item) {
-  const std::string word = Words(test::TextLines(text).at(line)).at(item);
+  const std::string word = test::Items(test::TextLines(text).at(line)).at(item);
   double v = 0;
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
   EXPECT_TRUE(ec == std::errc() && end == word.data() + word.size()) << word;
@@ -195,7 +178,7 @@ std::string Shown(const std::string& rel) {
 std::string WithoutEndBlanks(const std::string& text) {
   std::vector<std::string> lines;
   for (const std::string& l : test::TextLines(text)) lines.push_back(TrimmedRight(l));
-  return Join(lines, "\r\n");
+  return test::JoinItems(lines, "\r\n");
 }
 
 // ---- The files and the windows that read them ------------------------------------------------
@@ -415,7 +398,7 @@ ReaderPath NabPlanFile() {
       S.ZeroLevel[j] = Distinct(j, 1) / 1e6;
       S.VariationInterval[j] = std::abs(Distinct(j, 2)) / 1e6;
     }
-    dir.Write("Dat/NabPlan3.txt", FileText(NabPlanHeaderLines(true)));
+    dir.Write("Dat/NabPlan3.txt", test::FileText(NabPlanHeaderLines(true)));
     S.ResultFilePath = "\\Dat\\NabPlan3.txt";
     for (int u = 1; u <= 16; ++u) AppendNabPlanRecord(static_cast<int16_t>(u), Distinct(u, 9) / 1e6);
   };

@@ -158,10 +158,9 @@ std::string RefDataFile(const std::string& name) {
   return path;
 }
 
-namespace {
-std::string JoinLines(const std::vector<std::string>& lines, const char* end) {
+std::string FileText(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& l : lines) text += l + end;
+  for (const std::string& l : lines) text += l + "\r\n";
   return text;
 }
 
@@ -170,12 +169,11 @@ std::vector<std::string> Items(const std::string& line) {
   return {std::istream_iterator<std::string>(in), {}};
 }
 
-std::string JoinItems(const std::vector<std::string>& items) {
+std::string JoinItems(const std::vector<std::string>& items, const std::string& between) {
   std::string line;
-  for (const std::string& i : items) line += (line.empty() ? "" : " ") + i;
+  for (size_t i = 0; i < items.size(); ++i) line += (i ? between : "") + items[i];
   return line;
 }
-}  // namespace
 
 std::string DamageLine(const std::string& text, size_t line, LineDamage how) {
   std::vector<std::string> lines = TextLines(text);
@@ -192,7 +190,7 @@ std::string DamageLine(const std::string& text, size_t line, LineDamage how) {
       break;
   }
   lines[line] = JoinItems(items);
-  return JoinLines(lines, "\r\n");
+  return FileText(lines);
 }
 
 std::string ReplaceItem(const std::string& text, size_t line, size_t item, const std::string& value) {
@@ -200,19 +198,19 @@ std::string ReplaceItem(const std::string& text, size_t line, size_t item, const
   std::vector<std::string> items = Items(lines.at(line));
   items.at(item) = value;
   lines[line] = JoinItems(items);
-  return JoinLines(lines, "\r\n");
+  return FileText(lines);
 }
 
 std::string ReplaceLine(const std::string& text, size_t line, const std::string& value) {
   std::vector<std::string> lines = TextLines(text);
   lines.at(line) = value;
-  return JoinLines(lines, "\r\n");
+  return FileText(lines);
 }
 
 std::string RemoveLine(const std::string& text, size_t line) {
   std::vector<std::string> lines = TextLines(text);
   lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line));
-  return JoinLines(lines, "\r\n");
+  return FileText(lines);
 }
 
 std::string AsCp1251LfFile(const std::string& text, bool crlf) {

@@ -108,6 +108,12 @@ std::vector<std::string> TextLines(const std::string& text);
 // the test that needs it fails with the file's name instead of passing without its check.
 std::string RefDataFile(const std::string& name);
 
+// The items of a line as blanks separate them; items joined into a line; lines joined into a
+// data file's text, each ended with CR LF.
+std::vector<std::string> Items(const std::string& line);
+std::string JoinItems(const std::vector<std::string>& items, const std::string& between = " ");
+std::string FileText(const std::vector<std::string>& lines);
+
 // Damaged copies of a data file's text (lines counted from 0, written back with CR LF): an
 // item added at the end of the line, its last item taken away, its last item written with a
 // decimal comma ("…,5"), or item `item` replaced.
